@@ -1,0 +1,100 @@
+// The game's entry point: command line, start scene, main loop.
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/options.hpp"
+#include "engine/assets.hpp"
+#include "engine/log.hpp"
+#include "engine/object.hpp"
+#include "engine/random.hpp"
+#include "engine/storage.hpp"
+#include "engine/time.hpp"
+
+namespace {
+constexpr const char* kStartScene = "sandbox";
+}
+
+const char* UsageText() {
+    return "usage: jianghu [options]\n"
+           "  --headless        run without a window\n"
+           "  --frames N        run N frames, then exit\n"
+           "  --seed S          seed the random source (same seed, same battle)\n"
+           "  --data-dir DIR    keep saves and preferences in DIR\n"
+           "  --scene NAME      start in the named scene\n"
+           "  --help            show this text\n";
+}
+
+Options ParseOptions(const std::vector<std::string>& args) {
+    Options o;
+    auto value = [&](std::size_t& i) -> const std::string& {
+        if (i + 1 >= args.size()) throw std::invalid_argument(args[i] + " needs a value");
+        return args[++i];
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        try {
+            if (a == "--headless") {
+                o.headless = true;
+            } else if (a == "--frames") {
+                long n = std::stol(value(i));
+                if (n < 0) throw std::invalid_argument("--frames must not be negative");
+                o.frames = n;
+            } else if (a == "--seed") {
+                o.seed = std::stoull(value(i));
+            } else if (a == "--data-dir") {
+                o.dataDir = value(i);
+            } else if (a == "--scene") {
+                o.scene = value(i);
+            } else if (a == "--help" || a == "-h") {
+                o.help = true;
+            } else {
+                throw std::invalid_argument("unknown option " + a);
+            }
+        } catch (const std::invalid_argument&) {
+            throw;
+        } catch (const std::exception&) {
+            throw std::invalid_argument("bad value for " + a);
+        }
+    }
+    return o;
+}
+
+int main(int argc, char** argv) {
+    Options opt;
+    try {
+        opt = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "jianghu: %s\n%s", e.what(), UsageText());
+        return 2;
+    }
+    if (opt.help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+    try {
+        if (!opt.dataDir.empty()) eng::Storage::SetDataDir(opt.dataDir);
+        eng::Random::Seed(opt.seed.value_or(static_cast<std::uint64_t>(
+            std::chrono::steady_clock::now().time_since_epoch().count())));
+
+        eng::Scene scene;
+        scene.Load(opt.scene.empty() ? kStartScene : opt.scene);
+
+        const float frame = 1.0f / static_cast<float>(eng::Time::targetFrameRate);
+        auto next = std::chrono::steady_clock::now();
+        for (long n = 0; !opt.frames || n < *opt.frames; ++n) {
+            scene.Step(frame);
+            if (!opt.headless) {
+                next += std::chrono::microseconds(static_cast<long>(frame * 1e6f));
+                std::this_thread::sleep_until(next);
+            }
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        eng::Log::Error("app", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The preference store: a small key-value JSON file in the data folder. Every change is
+// written at once (atomically), so options survive a crash.
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class Prefs {
+public:
+    static int GetInt(std::string_view key, int fallback = 0);
+    static float GetFloat(std::string_view key, float fallback = 0);
+    static std::string GetString(std::string_view key, const std::string& fallback = "");
+    static void SetInt(std::string_view key, int value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, const std::string& value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    // Drops what is in memory so the next read comes from the file (after a data-folder change).
+    static void Reload();
+    static constexpr const char* kFileName = "prefs.json";
+};
+
+}  // namespace eng
