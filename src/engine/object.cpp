@@ -366,6 +366,8 @@ void Scene::RunPendingStarts() {
 void Scene::Destroy(Object* o) {
     if (!o || o->destroying_) return;
     o->destroying_ = true;
+    // Its routines end now: nothing the object started should act after it was destroyed.
+    for (auto& c : o->components_) routines_.StopAllOf(c.get());
     for (Object* ch : o->children_) Destroy(ch);
     toDestroy_.push_back(o);
 }
