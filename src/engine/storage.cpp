@@ -42,8 +42,10 @@ fs::path AsideName(const fs::path& p) {
     std::time_t t = std::time(nullptr);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&t));
+    std::string suffix = ".broken-";
+    suffix.append(stamp);
     fs::path base = p;
-    base += std::string(".broken-") + stamp;
+    base += suffix;
     fs::path out = base;
     for (int i = 1; fs::exists(out); ++i) {
         out = base;

@@ -1,0 +1,141 @@
+#pragma once
+// One piece of the player's equipment: a kind, a quality 1 to 4 and stats rolled from a
+// point budget. The same record also serves as a unit's equipment totals: the hub sums the
+// worn items into one fresh item, and the unit's attributes read the sums from it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/data.hpp"
+#include "engine/lifetime.hpp"
+#include "engine/math.hpp"
+
+namespace eng {
+class Object;
+}
+
+// The kind of an item, and the kind of weapon it puts into a unit's hand.
+enum class EquipmentKind { jian, hulu, chui, fu, shan, dun, ping, ding, zhang, jing };
+
+// An item's attributes. 0 to 3 are not stats and are never rolled; maxHp (4) to fc (21)
+// are the 18 rollable stats. The numbers are written into saves, so never reorder.
+enum class StatKind {
+    id,
+    type,
+    pj,
+    dzCount,
+    maxHp,
+    hdd,
+    atk,
+    def,
+    defF,
+    spd,
+    nl,
+    crt,
+    eva,
+    crtS,
+    maxHpD,
+    atkD,
+    defD,
+    defFD,
+    spdD,
+    nlD,
+    wc,
+    fc,
+};
+
+class EquipmentItem;
+using EquipmentItemPtr = std::shared_ptr<EquipmentItem>;
+
+class EquipmentItem {
+public:
+    static constexpr int kKindCount = 10;
+    static constexpr int kFirstRollable = static_cast<int>(StatKind::maxHp);
+    static constexpr int kLastRollable = static_cast<int>(StatKind::fc);
+    static constexpr int kMaxQuality = 4;
+
+    int points = 10;    // stat points not yet spent (may end at -1 or -2 after a roll)
+    int level = 1;      // level shown beside the level description
+    int quality = 1;    // 1 to 4
+    std::string label;  // slot marker of a worn item in the bag; empty for other items
+    // Per-cent stats.
+    int maxHp = 0;
+    int atk = 0;
+    int def = 0;
+    int defF = 0;
+    int spd = 0;
+    int nl = 0;
+    eng::Handle<eng::Object> slot;  // the item's cell in the hub's grid; never saved
+    // Flat stats (hdd is the shield capacity).
+    int maxHpD = 0;
+    int hdd = 0;
+    int atkD = 0;
+    int defD = 0;
+    int defFD = 0;
+    int spdD = 0;
+    int nlD = 0;
+    // Critical rate, critical damage and dodge, in per cent.
+    int crt = 0;
+    int crtS = 0;
+    int eva = 0;
+    int extraStat = 0;  // summed, saved and shown last; no roll raises it
+    EquipmentKind kind = EquipmentKind::jian;
+    std::string levelText;    // level description of the kind, set by SetKind
+    std::string icon;         // sprite name of the kind's picture ("items/<kind>"), set by SetKind
+    int iconIndex = -1;       // the kind's index into the hub's weapon picture list
+    std::string displayName;  // the kind's name in the current language
+    // External and inner penetration.
+    int wc = 0;
+    int fc = 0;
+    std::string skillName;  // the kind's active skill name, for kinds that show one
+    std::vector<StatKind> rolledKinds;  // the stats picked for this item, in pick order
+    float midShare = 0.4f;   // budget share above which a stat shows in the middle colour
+    float highShare = 0.6f;  // budget share above which a stat shows in the high colour
+
+    EquipmentItem() = default;
+    explicit EquipmentItem(int quality);
+
+    // Stores the kind; for the ten known kinds also fills the name, picture, skill name and
+    // level description. Any other value changes only `kind`.
+    void SetKind(EquipmentKind k);
+    // Picks quality + 2 distinct stats (1 to 18) and spends the budget on them.
+    void RollInitialStats();
+    // Re-rolls the picked stats with a fresh budget; other stats keep their values. An item
+    // with no picked stats is left alone.
+    void RollStats();
+    // Adds every positive stat of every item (null entries skipped) into this item.
+    void AddStatsFrom(const std::vector<const EquipmentItem*>& items);
+    void AddStatsFrom(const std::vector<EquipmentItemPtr>& items);
+    bool HasActiveSkill() const;
+    eng::Color GetQualityColor() const;
+    // The multi-line stat text, coloured by how much of the budget each stat received.
+    std::string BuildStatText() const;
+    // The item as a key table for the save file, and back. FromTable of a null table is null.
+    eng::Data ToTable() const;
+    static EquipmentItemPtr FromTable(const eng::Data& table);
+
+    // A stat field by its kind; 0 for the non-stat kinds (id, type, pj, dzCount).
+    int GetStat(StatKind s) const;
+    // Adds a signed amount to a stat, never letting it go below 0.
+    void AddStat(StatKind s, int amount);
+
+    // Roll constants.
+    static int Budget(int quality);                   // 10, 16, 22, 30 for qualities 1..4
+    static int BaseOnPick(StatKind s, int quality);  // B(q)
+    static int PointValue(StatKind s);                // amount per point P
+    static bool IsRollable(StatKind s);
+    static bool IsKnownKind(EquipmentKind k);
+
+    // The level description of a kind comes from the skill or weapon that kind stands for;
+    // those live in other parts of the game, so they register a describer here. Called with
+    // the item's quality as the level.
+    using LevelDescriber = std::function<std::string(int level)>;
+    static void SetLevelDescriber(EquipmentKind k, LevelDescriber describer);
+    static void ClearLevelDescribers();
+
+private:
+    int* StatField(StatKind s);
+    void PickBase(StatKind s);  // resets the budget and adds B(q) to the stat
+    void SpendOneStep();
+};
