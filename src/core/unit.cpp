@@ -1,0 +1,3 @@
+#include "core/unit.hpp"
+
+JIANGHU_COMPONENT(Unit);
