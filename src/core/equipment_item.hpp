@@ -2,6 +2,7 @@
 // One piece of the player's equipment: a kind, a quality 1 to 4 and stats rolled from a
 // point budget. The same record also serves as a unit's equipment totals: the hub sums the
 // worn items into one fresh item, and the unit's attributes read the sums from it.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,7 +50,7 @@ class EquipmentItem;
 using EquipmentItemPtr = std::shared_ptr<EquipmentItem>;
 
 class EquipmentItem {
-public:
+  public:
     static constexpr int kKindCount = 10;
     static constexpr int kFirstRollable = static_cast<int>(StatKind::maxHp);
     static constexpr int kLastRollable = static_cast<int>(StatKind::fc);
@@ -88,7 +89,7 @@ public:
     // External and inner penetration.
     int wc = 0;
     int fc = 0;
-    std::string skillName;  // the kind's active skill name, for kinds that show one
+    std::string skillName;              // the kind's active skill name, for kinds that show one
     std::vector<StatKind> rolledKinds;  // the stats picked for this item, in pick order
     float midShare = 0.4f;   // budget share above which a stat shows in the middle colour
     float highShare = 0.6f;  // budget share above which a stat shows in the high colour
@@ -110,7 +111,13 @@ public:
     bool HasActiveSkill() const;
     eng::Color GetQualityColor() const;
     // The multi-line stat text, coloured by how much of the budget each stat received.
-    std::string BuildStatText() const;
+    // Better qualities lower the colour shares first, so this stores them on the item.
+    std::string BuildStatText();
+    // A stat's name label and the two colour formats of the stat text.
+    static constexpr const char* kNamePrefix = "";
+    static constexpr const char* kNameSuffix = " +";
+    static constexpr const char* kMidColorFormat = "<color=#4ABAFF>{0}</color>";
+    static constexpr const char* kHighColorFormat = "<color=#FFB749>{0}</color>";
     // The item as a key table for the save file, and back. FromTable of a null table is null.
     eng::Data ToTable() const;
     static EquipmentItemPtr FromTable(const eng::Data& table);
@@ -121,11 +128,13 @@ public:
     void AddStat(StatKind s, int amount);
 
     // Roll constants.
-    static int Budget(int quality);                   // 10, 16, 22, 30 for qualities 1..4
+    static int Budget(int quality);                  // 10, 16, 22, 30 for qualities 1..4
     static int BaseOnPick(StatKind s, int quality);  // B(q)
-    static int PointValue(StatKind s);                // amount per point P
+    static int PointValue(StatKind s);               // amount per point P
     static bool IsRollable(StatKind s);
     static bool IsKnownKind(EquipmentKind k);
+    // Reads a whole number written as a JSON number or as its text; false when malformed.
+    static bool ReadWhole(const eng::Data& v, std::int64_t& out);
 
     // The level description of a kind comes from the skill or weapon that kind stands for;
     // those live in other parts of the game, so they register a describer here. Called with
@@ -134,7 +143,7 @@ public:
     static void SetLevelDescriber(EquipmentKind k, LevelDescriber describer);
     static void ClearLevelDescribers();
 
-private:
+  private:
     int* StatField(StatKind s);
     void PickBase(StatKind s);  // resets the budget and adds B(q) to the stat
     void SpendOneStep();
