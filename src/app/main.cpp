@@ -7,11 +7,16 @@
 #include <vector>
 
 #include "app/options.hpp"
+#include "engine/app_window.hpp"
 #include "engine/assets.hpp"
+#include "engine/audio.hpp"
+#include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/object.hpp"
 #include "engine/random.hpp"
+#include "engine/screen.hpp"
 #include "engine/storage.hpp"
+#include "engine/text.hpp"
 #include "engine/time.hpp"
 
 namespace {
@@ -80,18 +85,38 @@ int main(int argc, char** argv) {
         eng::Random::Seed(opt.seed.value_or(static_cast<std::uint64_t>(
             std::chrono::steady_clock::now().time_since_epoch().count())));
 
+        // The window (or headless drawing) and sound come up before the first scene, so that
+        // the scene's objects find them.
+        eng::WindowOptions wo;
+        wo.headless = opt.headless;
+        eng::AppWindow window(wo);
+        eng::Audio::Open();
+
         eng::Scene scene;
+        scene.onFrameEnd = [&window, &scene] { window.Present(scene); };
         scene.Load(opt.scene.empty() ? kStartScene : opt.scene);
 
         const float frame = 1.0f / static_cast<float>(eng::Time::targetFrameRate);
+        const auto frameTime = std::chrono::microseconds(static_cast<long>(frame * 1e6f));
         auto next = std::chrono::steady_clock::now();
         for (long n = 0; !opt.frames || n < *opt.frames; ++n) {
+            window.PollEvents();
+            // Escape leaves the game until the game's own screens take the key over.
+            if (eng::Input::GetKeyDown(eng::Key::Escape)) eng::Screen::Quit();
             scene.Step(frame);
-            if (!opt.headless) {
-                next += std::chrono::microseconds(static_cast<long>(frame * 1e6f));
+            if (eng::Screen::QuitRequested()) break;
+            if (!window.headless()) {
+                next += frameTime;
+                auto now = std::chrono::steady_clock::now();
+                if (next < now - 4 * frameTime)
+                    next = now;  // after a stall, do not rush to catch up
                 std::this_thread::sleep_until(next);
             }
         }
+        scene.onFrameEnd = nullptr;
+        scene.Clear();
+        eng::Audio::Close();
+        eng::Text::Shutdown();
         return 0;
     } catch (const std::exception& e) {
         eng::Log::Error("app", e.what());

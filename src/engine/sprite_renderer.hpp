@@ -9,6 +9,7 @@
 
 #include "engine/math.hpp"
 #include "engine/object.hpp"
+#include "engine/world_graphic.hpp"
 
 namespace eng {
 
@@ -16,13 +17,8 @@ class Renderer;
 class Camera;
 struct SpriteAsset;
 
-// Sorting layers by name; a template may give the name or the number.
-struct SortingLayers {
-    static int FromName(std::string_view name);  // throws AssetError for an unknown name
-};
-
-class SpriteRenderer : public Component {
-public:
+class SpriteRenderer : public WorldGraphic {
+  public:
     enum class DrawMode { Simple, Sliced, Tiled };
     // Per-instance material values the sprite draw understands.
     static constexpr const char* kFlash = "flash";  // 0..1: blend towards white
@@ -44,18 +40,22 @@ public:
     void SetVisible(bool v) { SetEnabled(v); }
     bool visible() const { return enabled(); }
 
-    void SetSortingLayer(int layer) { sortingLayer_ = layer; }
-    int sortingLayer() const { return sortingLayer_; }
-    void SetSortingOrder(int order) { sortingOrder_ = order; }
-    int sortingOrder() const { return sortingOrder_; }
+    // Sorting (from WorldGraphic): SetSortingLayer(int), sortingLayer(), SetSortingOrder(int),
+    // sortingOrder(), depth().
 
     // Sliced and tiled sprites are drawn at `size` (world units) instead of the picture's size.
     void SetDrawMode(DrawMode m) { drawMode_ = m; }
     DrawMode drawMode() const { return drawMode_; }
-    void SetSize(Vec2 size) { size_ = size; hasSize_ = true; }
+    void SetSize(Vec2 size) {
+        size_ = size;
+        hasSize_ = true;
+    }
     Vec2 size() const;  // the draw size before the transform's scale
     // Pivot in the picture, (0,0) bottom-left to (1,1) top-right; default from the file (centre).
-    void SetPivot(Vec2 p) { pivot_ = p; hasPivot_ = true; }
+    void SetPivot(Vec2 p) {
+        pivot_ = p;
+        hasPivot_ = true;
+    }
     Vec2 pivot() const;
 
     // The drawn size in world units: draw size × |lossy scale|; zero without a sprite.
@@ -68,22 +68,15 @@ public:
     void SetMaterialColor(const std::string& name, Color c) { colors_[name] = c; }
     Color GetMaterialColor(const std::string& name, Color fallback = Color::White()) const;
 
-    // Sort key used by the world draw.
-    float depth() const { return transform().position().z; }
-
     void Read(FieldReader& f) override;
-    void OnEnable() override;
-    void OnDisable() override;
-
     // Draws into `r` as seen by `cam` (called by the world draw).
-    void Draw(Renderer& r, const Camera& cam) const;
+    void Draw(Renderer& r, const Camera& cam) const override;
 
-private:
+  private:
     const SpriteAsset* asset() const;
     std::string sprite_;
     Color color_ = Color::White();
     bool flipX_ = false, flipY_ = false;
-    int sortingLayer_ = 0, sortingOrder_ = 0;
     DrawMode drawMode_ = DrawMode::Simple;
     Vec2 size_{};
     bool hasSize_ = false;

@@ -25,7 +25,10 @@ struct UiVertex {
 struct UiMeshData {
     std::vector<UiVertex> vertices;
     std::vector<int> indices;  // triangles
-    void Clear() { vertices.clear(); indices.clear(); }
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+    }
     // Appends a quad (bottom-left, top-left, top-right, bottom-right order of corners).
     void AddQuad(Vec2 min, Vec2 max, Color c, Vec2 uvMin = {0, 0}, Vec2 uvMax = {1, 1});
     void AddTriangle(int a, int b, int c);
@@ -34,17 +37,26 @@ struct UiMeshData {
 
 // Changes the vertices of the graphic on the same object before it is drawn.
 class UiVertexModifier : public Component {
-public:
+  public:
     virtual void ModifyMesh(UiMeshData& mesh, const UiBox& box) = 0;
     // Marks the graphic on this object for a rebuild (call when the modifier's values change).
     void SetGraphicDirty();
 };
 
 class UiGraphic : public Component {
-public:
-    void SetColor(Color c) { color_ = c; SetDirty(); }
+  public:
+    void SetColor(Color c) {
+        color_ = c;
+        SetDirty();
+    }
     Color color() const { return color_; }
-    void SetAlpha(float a) { color_.a = a; SetDirty(); }
+    void SetAlpha(float a) {
+        color_.a = a;
+        SetDirty();
+    }
+    // A second colour multiplied in at draw time (buttons tint their target with it).
+    void SetTint(Color c) { tint_ = c; }
+    Color tint() const { return tint_; }
     // Whether the pointer can hit it (buttons find their target through it).
     bool raycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool on) { raycastTarget_ = on; }
@@ -66,13 +78,14 @@ public:
 
     void Read(FieldReader& f) override;
 
-protected:
+  protected:
     // Fills the mesh for the element's rectangle.
     virtual void OnPopulateMesh(UiMeshData& mesh, const UiBox& box) = 0;
     void DrawMesh(Renderer& r, float canvasScale, int texture, Color inherited);
     Color color_ = Color::White();
+    Color tint_ = Color::White();
 
-private:
+  private:
     UiMeshData mesh_;
     bool dirty_ = true;
     bool raycastTarget_ = true;

@@ -19,14 +19,19 @@ struct UiBox {
     Vec2 min, max;  // canvas units
     Vec2 size() const { return max - min; }
     Vec2 center() const { return (min + max) * 0.5f; }
-    bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    bool Contains(Vec2 p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
 };
 
 class UiRect : public Component {
-public:
+  public:
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
-    void SetAnchors(Vec2 min, Vec2 max) { anchorMin_ = min; anchorMax_ = max; }
+    void SetAnchors(Vec2 min, Vec2 max) {
+        anchorMin_ = min;
+        anchorMax_ = max;
+    }
     void SetAnchor(Vec2 a) { anchorMin_ = anchorMax_ = a; }
     Vec2 pivot() const { return pivot_; }
     void SetPivot(Vec2 p) { pivot_ = p; }
@@ -58,7 +63,7 @@ public:
 
     void Read(FieldReader& f) override;
 
-private:
+  private:
     Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f};
     Vec2 pivot_{0.5f, 0.5f};
     Vec2 sizeDelta_{100, 100};

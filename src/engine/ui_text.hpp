@@ -2,6 +2,7 @@
 // A text label on the UI canvas: Chinese and English, size, colour, outline, wrapping inside
 // the rectangle's width, and colour mark-up: <color=#rrggbb>…</color>, <b>…</b>, <size=N>…</size>.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/math.hpp"
@@ -12,7 +13,7 @@ namespace eng {
 struct TextImage;
 
 class UiText : public UiGraphic {
-public:
+  public:
     enum class HAlign { Left, Center, Right };
     enum class VAlign { Top, Middle, Bottom };
 
@@ -39,10 +40,10 @@ public:
     void Draw(Renderer& r, float canvasScale, Color inherited) override;
     void Read(FieldReader& f) override;
 
-protected:
+  protected:
     void OnPopulateMesh(UiMeshData& mesh, const UiBox& box) override;
 
-private:
+  private:
     void Layout(float canvasScale);
     std::string text_;
     int fontSize_ = 24;
@@ -54,6 +55,8 @@ private:
     // The rendered text in pixels, kept until the text, style, width or scale change.
     std::unique_ptr<TextImage> image_;
     std::string imageKey_;
+    float scale_ = 0;
+    bool imageChanged_ = false;
     int texture_ = 0;
     std::uint64_t textureRenderer_ = 0;
 };

@@ -1,0 +1,38 @@
+#pragma once
+// The screen and the application: its size in pixels, screen captures into the data folder,
+// the system clipboard and quitting.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Renderer;
+
+class Screen {
+  public:
+    // The drawing size in pixels (the window's, 1280×720 headless until a window says else).
+    static int width();
+    static int height();
+    static void SetSize(int w, int h);
+
+    // Asks for a PNG of this frame, written into the data folder under `fileName` once the frame
+    // is drawn. Returns the path it will be written to.
+    static std::filesystem::path CaptureScreenshot(const std::string& fileName);
+    // Writes the captures asked for from what `r` has drawn (the frame draw calls this).
+    // Returns the files written.
+    static std::vector<std::filesystem::path> WritePendingCaptures(Renderer& r);
+    static bool HasPendingCaptures();
+
+    // The system clipboard; headless (or when the system refuses) a process-local one.
+    static void SetClipboard(const std::string& text);
+    static std::string Clipboard();
+
+    // Ends the game after the current frame.
+    static void Quit();
+    static bool QuitRequested();
+    // Tests reset the flags between cases.
+    static void Reset();
+};
+
+}  // namespace eng

@@ -1,0 +1,53 @@
+// Screen captures into the data folder, the clipboard and quitting.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/null_renderer.hpp"
+#include "engine/sprite_renderer.hpp"
+#include "engine/storage.hpp"
+#include "render_fixture.hpp"
+
+using namespace eng;
+using testing_support::RenderTest;
+
+namespace {
+
+TEST_F(RenderTest, ScreenshotWritesAPngOfTheFrame) {
+    AddCamera(1.0f, {0, 0, 0.5f, 1});
+    auto& s = scene.CreateObject("Square")->AddComponent<SpriteRenderer>();
+    s.SetSprite("test_square");
+    s.SetColor({1, 0.5f, 0, 1});
+    auto path = Screen::CaptureScreenshot("../shot");  // kept inside the data folder
+    EXPECT_EQ(path, Storage::DataDir() / "shot.png");
+    Image frame = Draw();
+    Image saved;
+    ASSERT_TRUE(LoadPng(path, saved));
+    ASSERT_EQ(saved.width, kWidth);
+    ASSERT_EQ(saved.height, kHeight);
+    EXPECT_EQ(saved.rgba, frame.rgba);
+    EXPECT_TRUE(Near(saved.At(100, 100), {1, 0.5f, 0, 1}));
+    EXPECT_TRUE(Near(saved.At(2, 2), {0, 0, 0.5f, 1}));
+    EXPECT_FALSE(Screen::HasPendingCaptures());
+}
+
+TEST_F(RenderTest, HeadlessScreenshotStillWritesAPicture) {
+    AddCamera(1.0f, {0, 1, 0, 1});
+    NullRenderer null(64, 32);
+    auto path = Screen::CaptureScreenshot("headless.png");
+    RenderWorld::Of(scene).Draw(null);
+    Image saved;
+    ASSERT_TRUE(LoadPng(path, saved));
+    EXPECT_EQ(saved.width, 64);
+    EXPECT_TRUE(Near(saved.At(0, 0), {0, 1, 0, 1}));
+}
+
+TEST_F(RenderTest, ClipboardAndQuit) {
+    Screen::SetClipboard("江湖 code 42");
+    EXPECT_EQ(Screen::Clipboard(), "江湖 code 42");
+    EXPECT_FALSE(Screen::QuitRequested());
+    Screen::Quit();
+    EXPECT_TRUE(Screen::QuitRequested());
+}
+
+}  // namespace
