@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
             if (eng::Input::GetKeyDown(eng::Key::Escape)) eng::Screen::Quit();
             scene.Step(frame);
             if (eng::Screen::QuitRequested()) break;
-            if (!window.headless()) {
+            // A window keeps real time; so does an endless headless run, instead of spinning.
+            if (!window.headless() || !opt.frames) {
                 next += frameTime;
                 auto now = std::chrono::steady_clock::now();
                 if (next < now - 4 * frameTime)
