@@ -116,6 +116,12 @@ void Object::PropagateActive(bool nowActive) {
         }
         for (std::size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i].get();
+            if (c->destroyed_) continue;
+            // Added while the object was inactive: it wakes now.
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                c->Awake();
+            }
             if (c->enabled_ && !c->enabledCalled_ && !c->destroyed_) {
                 c->enabledCalled_ = true;
                 c->OnEnable();

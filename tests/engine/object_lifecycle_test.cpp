@@ -196,3 +196,16 @@ TEST_F(ObjectLifecycle, ComponentLookupsByExactAndBaseType) {
     struct Other : Component {};
     EXPECT_EQ(c->GetComponent<Other>(), nullptr);
 }
+
+TEST_F(ObjectLifecycle, ComponentAddedWhileInactiveWakesOnActivation) {
+    Object* o = scene.CreateObject("late");
+    o->SetActive(false);
+    o->AddComponent<Recorder>();
+    EXPECT_TRUE(log.empty());
+    o->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+    Frames(1);
+    scene.Destroy(o);
+    Frames(1);
+    EXPECT_EQ(log.back(), "late.OnDestroy");
+}
