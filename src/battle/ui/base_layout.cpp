@@ -1,0 +1,95 @@
+#include "battle/ui/base_layout.hpp"
+
+#include "battle/battle_controller.hpp"
+#include "core/balance_config.hpp"
+#include "core/game_state.hpp"
+#include "engine/input.hpp"
+#include "engine/time.hpp"
+#include "engine/ui_button.hpp"
+
+JIANGHU_COMPONENT(BaseLayout);
+
+namespace {
+
+// The battle stands still while any layout is shown; only the last one to go gives it back
+// its speed.
+void ResumeWhenNoneShown() {
+    if (GameState::openPanelCount <= 0) eng::Time::timeScale = BalanceConfig::gameSpeed;
+}
+
+}  // namespace
+
+void BaseLayout::Awake() {
+    BindCloseButton();
+}
+
+void BaseLayout::BindCloseButton() {
+    // A layout assembled in code gets its button after creation; it is bound once, whichever
+    // comes first: creation or the first showing.
+    eng::UiButton* button = btnClose.get();
+    if (!button || boundButton_ == button) return;
+    boundButton_ = button;
+    eng::Handle<BaseLayout> self(this);
+    button->AddOnClick([self] {
+        if (BaseLayout* layout = self.get()) layout->OnCloseClicked();
+    });
+}
+
+void BaseLayout::Read(eng::FieldReader& f) {
+    f.Field("gameCtl", gameCtl);
+    f.Field("btnClose", btnClose);
+}
+
+void BaseLayout::Open(bool pause) {
+    Show();
+    if (pause) eng::Time::timeScale = 0;
+    firstOpen = false;
+}
+
+void BaseLayout::Close() {
+    Hide();
+    ResumeWhenNoneShown();
+}
+
+void BaseLayout::Show() {
+    object().SetActive(true);
+}
+
+void BaseLayout::Hide() {
+    object().SetActive(false);
+}
+
+void BaseLayout::OnCloseClicked() {
+    Hide();
+}
+
+void BaseLayout::OnEnable() {
+    BindCloseButton();
+    eng::Time::timeScale = 0;
+    ++GameState::openPanelCount;
+    openIndex = GameState::openPanelCount;
+}
+
+void BaseLayout::OnDisable() {
+    --GameState::openPanelCount;
+    ResumeWhenNoneShown();
+}
+
+bool BaseLayout::IsTop() const {
+    return openIndex == GameState::openPanelCount;
+}
+
+bool BaseLayout::EscapeTakenThisFrame() {
+    return escapeFrame_ == eng::Time::frameCount;
+}
+
+void BaseLayout::Update() {
+    HandleEscape();
+}
+
+void BaseLayout::HandleEscape() {
+    if (!eng::Input::GetKeyDown(eng::Key::Escape) || EscapeTakenThisFrame()) return;
+    if (!IsTop() || !btnClose) return;
+    escapeFrame_ = eng::Time::frameCount;
+    Hide();
+}

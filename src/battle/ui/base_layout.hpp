@@ -1,0 +1,58 @@
+#pragma once
+// The base of the modal panels of the battle and the hub (level-up, skill list, result, tips,
+// settings...). Showing a layout pauses the game and puts it on top of the stack of shown
+// layouts; Escape closes only the layout on top, and the game runs again at the battle's speed
+// once the last shown layout is gone.
+#include <cstdint>
+
+#include "engine/fields.hpp"
+#include "engine/lifetime.hpp"
+#include "engine/object.hpp"
+
+namespace eng {
+class UiButton;
+}
+class BattleController;
+
+class BaseLayout : public eng::Component {
+  public:
+    // The scene's battle controller; layouts reach the battle unit through it.
+    eng::Handle<BattleController> gameCtl;
+    // The close button; a layout without one ignores Escape.
+    eng::Handle<eng::UiButton> btnClose;
+    // The shown-layout count right after this layout was last shown: its place in the stack.
+    int openIndex = 0;
+    bool firstOpen = true;
+
+    // Shows the layout, pausing the game when asked (every caller asks).
+    void Open(bool pause);
+    // Hides the layout; the game speed comes back when no other layout is shown.
+    void Close();
+    virtual void Hide();
+    virtual void Show();
+    // The close button's handler.
+    void OnCloseClicked();
+
+    // Whether this layout is the one shown last, which alone reads Escape and the number keys.
+    bool IsTop() const;
+
+    // Whether an Escape press of this frame already closed a layout, so nothing under it
+    // (another layout, the battle) takes the same press.
+    static bool EscapeTakenThisFrame();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void Read(eng::FieldReader& f) override;
+
+  protected:
+    // The Escape step of a plain layout; layouts with their own per-frame step skip it.
+    void HandleEscape();
+
+  private:
+    void BindCloseButton();
+
+    const eng::UiButton* boundButton_ = nullptr;
+    static inline std::int64_t escapeFrame_ = -1;
+};

@@ -1,0 +1,141 @@
+#include "skills/config_factory.hpp"
+
+#include <stdexcept>
+
+#include "core/template_library.hpp"
+#include "core/text_table.hpp"
+#include "engine/assets.hpp"
+#include "engine/data.hpp"
+
+namespace {
+
+std::unique_ptr<ConfigFactory>& Slot() {
+    static std::unique_ptr<ConfigFactory> slot;
+    return slot;
+}
+
+const char* const kTable = "unit_configs";
+
+template <class E, std::size_t N>
+E EnumByName(const eng::Data& v, const char* const (&names)[N], const std::string& unit,
+             const char* field) {
+    const std::string& s = v.AsString();
+    for (std::size_t i = 0; i < N; ++i)
+        if (s == names[i]) return static_cast<E>(i);
+    throw std::runtime_error(std::string("data/") + kTable + ".json: unit '" + unit + "' has " +
+                             field + " '" + s + "', which is no known value");
+}
+
+const char* const kCategories[] = {"Normal", "Build", "Boss", "Guard", "Human",
+                                   "Animal", "Rock",  "Iron", "Other", "Tactical"};
+const char* const kStyles[] = {"Normal", "Bounce", "Pierce", "WaiGong", "NeiGong", "HunHe"};
+const char* const kRewardKinds[] = {"Exp", "LingShi"};
+const char* const kWeaponKinds[] = {"none", "bj",    "bjsh", "xx", "shjm", "dao",
+                                    "jian", "qiang", "qt",   "st", "gong"};
+
+// The part of `text` split at '_' at the position, or "" when it has fewer parts.
+std::string_view Part(std::string_view text, std::size_t position) {
+    for (std::size_t i = 0; i < position; ++i) {
+        std::size_t cut = text.find('_');
+        if (cut == std::string_view::npos) return {};
+        text.remove_prefix(cut + 1);
+    }
+    return text.substr(0, text.find('_'));
+}
+
+}  // namespace
+
+ConfigFactory& ConfigFactory::GetInstance() {
+    auto& slot = Slot();
+    if (!slot) slot.reset(new ConfigFactory());
+    return *slot;
+}
+
+void ConfigFactory::ResetInstance() {
+    Slot().reset();
+}
+
+ConfigFactory::ConfigFactory() {
+    eng::Data table = eng::Assets::ReadData("data", kTable, "ConfigFactory");
+    for (const auto& [key, v] : table["units"].Members()) {
+        Entry e;
+        if (v.Has("category")) {
+            e.hasCategory = true;
+            e.category = EnumByName<UnitCategory>(v["category"], kCategories, key, "category");
+        }
+        if (v.Has("style"))
+            e.damageStyle = EnumByName<DamageStyle>(v["style"], kStyles, key, "style");
+        if (v.Has("rewardKind"))
+            e.rewardKind = EnumByName<RewardKind>(v["rewardKind"], kRewardKinds, key, "rewardKind");
+        if (v.Has("portrait")) e.portrait = v["portrait"].AsInt();
+        if (v.Has("reward")) e.killReward = v["reward"].AsInt();
+        if (v.Has("stability")) e.stability = v["stability"].AsInt();
+        const eng::Data& stats = v["stats"];
+        if (stats.size() != 7)
+            throw std::runtime_error(std::string("data/") + kTable + ".json: unit '" + key +
+                                     "' needs seven stats");
+        for (std::size_t i = 0; i < 7; ++i) e.stats[i] = stats[i].AsInt();
+        if (v.Has("scaled")) e.scaled = v["scaled"].AsBool();
+        if (v.Has("crit")) e.critBonus = v["crit"].AsInt();
+        if (v.Has("skills")) {
+            for (const eng::Data& s : v["skills"].Elements()) {
+                const eng::Data& level = s["level"];
+                e.skills.push_back(
+                    {s["kind"].AsString(), level.IsString() && level.AsString() == "difficulty"});
+            }
+        }
+        if (v.Has("shield")) e.shieldBase = v["shield"].AsInt();
+        if (v.Has("weapon")) {
+            e.weaponKind = EnumByName<UnitWeaponKind>(v["weapon"][0], kWeaponKinds, key, "weapon");
+            e.weaponLevel = v["weapon"][1].AsInt();
+        }
+        if (v.Has("title")) e.titleKey = v["title"].AsString();
+        if (v.Has("description")) e.descriptionKey = v["description"].AsString();
+        entries_.emplace(key, std::move(e));
+    }
+}
+
+bool ConfigFactory::IsNotHumanOrAnimal(const UnitAttributes& record) {
+    return record.bodyKind != UnitCategory::Human && record.bodyKind != UnitCategory::Animal;
+}
+
+std::string ConfigFactory::KeyOf(std::string_view name) {
+    std::string_view key = name;
+    if (name.starts_with(kPhantomPrefix)) key = Part(name, 1);
+    if (key.starts_with(kWavePrefix)) key = Part(key, 2);
+    return std::string(key);
+}
+
+const ConfigFactory::Entry* ConfigFactory::FindEntry(std::string_view key) const {
+    auto it = entries_.find(key);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+std::shared_ptr<UnitAttributes> ConfigFactory::CreateUnitAttributes(std::string_view name) const {
+    auto record = std::make_shared<UnitAttributes>();
+    record->name = name.starts_with(kPhantomPrefix) ? std::string(kPhantomName) : std::string(name);
+    const Entry* e = FindEntry(KeyOf(name));
+    if (!e) return record;
+
+    // The category comes before the stats: ordinary units get a random pace with them.
+    if (e->hasCategory) record->category = e->category;
+    record->damageStyle = e->damageStyle;
+    if (e->portrait >= 0 && TemplateLibrary::instance)
+        record->portrait = TemplateLibrary::instance->GetBossImage(e->portrait);
+    record->killReward = e->killReward;
+    record->killRewardKind = e->rewardKind;
+    record->stability = e->stability;
+    const int* s = e->stats;
+    if (e->scaled)
+        record->SetScaledBaseStats(s[0], s[1], s[2], s[3], s[4], s[5], s[6]);
+    else
+        record->SetBaseStats(s[0], s[1], s[2], s[3], s[4], s[5], s[6]);
+    if (e->critBonus) record->AddCritRateBonus(e->critBonus);
+    if (e->shieldBase) record->AddShieldBase(e->shieldBase);
+    if (e->weaponKind != UnitWeaponKind::none) record->SetWeapon(e->weaponKind, e->weaponLevel);
+    if (!e->titleKey.empty()) record->title = TextTable::GetText(e->titleKey);
+    if (!e->descriptionKey.empty()) record->description = TextTable::GetText(e->descriptionKey);
+    // The entry's fighting skills (Entry::skills) are not made here yet: their skill classes
+    // do not exist so far, and the records go out without them.
+    return record;
+}

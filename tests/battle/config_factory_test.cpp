@@ -1,0 +1,131 @@
+// Unit records by name: the roster table, the name prefixes, and names that match nothing.
+#include "skills/config_factory.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "battle_fixture.hpp"
+#include "core/player_data.hpp"
+#include "core/template_library.hpp"
+#include "core/text_table.hpp"
+
+namespace {
+
+class ConfigFactoryTest : public battle_testing::BattleTest {
+  protected:
+    ConfigFactory& factory = ConfigFactory::GetInstance();
+};
+
+TEST_F(ConfigFactoryTest, EveryRosterUnitHasItsEntry) {
+    EXPECT_EQ(factory.EntryCount(), 18u);
+    for (const char* key : {"LouLuo", "DaoKe", "JianKe", "BaoTu", "TieTong", "WuSeng", "DuShi",
+                            "CiKe", "JuRen", "HuWei", "BaoXiang", "ShanJun", "BaWang", "DaoWang",
+                            "XuanNv", "LangWang", "MoZun", "ZhuJue"})
+        EXPECT_NE(factory.FindEntry(key), nullptr) << key;
+}
+
+TEST_F(ConfigFactoryTest, NamesAndTheirKeys) {
+    struct Case {
+        const char* name;
+        const char* key;
+        const char* recordName;
+        int maxHpBase;  // at the first difficulty: 70 % of the table's hit points
+    } cases[] = {
+        {"DaoKe", "DaoKe", "DaoKe", 140},
+        {"FenShen_DaoKe", "DaoKe", "FenShen", 140},
+        {"Wave_3_JianKe", "JianKe", "Wave_3_JianKe", 140},
+        {"Nobody", "Nobody", "Nobody", 100},
+        // Malformed or near-miss names match nothing and keep the defaults.
+        {"FenShen", "", "FenShen", 100},
+        {"FenShen_", "", "FenShen", 100},
+        {"Wave_3", "", "Wave_3", 100},
+        {"", "", "", 100},
+        {"daoke", "daoke", "daoke", 100},
+        {"DaoKe_", "DaoKe_", "DaoKe_", 100},
+        {"FenShen_Wave_2_CiKe", "", "FenShen", 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ConfigFactory::KeyOf(c.name), c.key);
+        auto record = factory.CreateUnitAttributes(c.name);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->name, c.recordName);
+        EXPECT_EQ(record->maxHpBase, c.maxHpBase);
+        if (c.maxHpBase == 100) {
+            EXPECT_EQ(record->stability, 1);
+            EXPECT_EQ(record->killReward, 10);
+            EXPECT_EQ(record->category, UnitCategory::Normal);
+        }
+    }
+}
+
+TEST_F(ConfigFactoryTest, AnOrdinaryUnitIsScaledAndGetsARandomPace) {
+    auto r = factory.CreateUnitAttributes("DaoKe");
+    EXPECT_EQ(r->category, UnitCategory::Normal);
+    EXPECT_EQ(r->killReward, 20);
+    EXPECT_EQ(r->stability, 20);
+    EXPECT_EQ(r->atkBase, 15);
+    EXPECT_EQ(r->spdBase, 40);
+    EXPECT_EQ(r->GetHp(), 140);
+    EXPECT_EQ(r->crtBonus, 15);
+    EXPECT_GE(r->moveSpdBase, 70);
+    EXPECT_LE(r->moveSpdBase, 120);
+    EXPECT_EQ(factory.CreateUnitAttributes("DuShi")->damageStyle, DamageStyle::NeiGong);
+}
+
+TEST_F(ConfigFactoryTest, ABossAtTheSecondDifficultyKeepsItsPaceAndGetsItsPortrait) {
+    PlayerData::GetInstance()->gameMode = 1;
+    auto& library = scene.CreateObject("Library")->AddComponent<TemplateLibrary>();
+    library.bossImages = {"boss0", "boss1", "boss2", "boss3", "boss4", "boss5"};
+    auto r = factory.CreateUnitAttributes("MoZun");
+    EXPECT_EQ(r->category, UnitCategory::Boss);
+    EXPECT_EQ(r->maxHpBase, 6000);
+    EXPECT_EQ(r->atkBase, 150);
+    EXPECT_EQ(r->spdBase, 37);
+    EXPECT_EQ(r->moveSpdBase, 150);
+    EXPECT_EQ(r->crtBonus, 45);
+    EXPECT_EQ(r->killReward, 600);
+    EXPECT_EQ(r->portrait, "boss5");
+}
+
+TEST_F(ConfigFactoryTest, TheTreasureChestPaysSpiritStones) {
+    auto r = factory.CreateUnitAttributes("BaoXiang");
+    EXPECT_TRUE(r->IsBuilding());
+    EXPECT_EQ(r->killRewardKind, RewardKind::LingShi);
+    EXPECT_EQ(r->killReward, 300);
+    EXPECT_EQ(r->moveSpdBase, 0);
+}
+
+TEST_F(ConfigFactoryTest, ThePlayersStartingRecordIsTheSameAtEveryDifficulty) {
+    TextTable::languageIndex = 0;
+    for (int mode : {0, 2}) {
+        PlayerData::GetInstance()->gameMode = mode;
+        auto r = factory.CreateUnitAttributes(ConfigFactory::kPlayerKey);
+        EXPECT_EQ(r->maxHpBase, 300);
+        EXPECT_EQ(r->moveSpdBase, 140);
+        EXPECT_EQ(r->hdBase, 200);
+        EXPECT_EQ(r->weaponKind, UnitWeaponKind::shjm);
+        EXPECT_EQ(r->weaponLevel, 3);
+        EXPECT_EQ(r->category, UnitCategory::Normal);
+        EXPECT_EQ(r->title, TextTable::GetText("player_title"));
+        EXPECT_FALSE(r->description.empty());
+    }
+}
+
+TEST_F(ConfigFactoryTest, HumansAndAnimalsAreTheLivingKinds) {
+    UnitAttributes r;
+    struct Case {
+        UnitCategory body;
+        bool notLiving;
+    } cases[] = {{UnitCategory::Human, false},
+                 {UnitCategory::Animal, false},
+                 {UnitCategory::Rock, true},
+                 {UnitCategory::Boss, true}};
+    for (const Case& c : cases) {
+        r.bodyKind = c.body;
+        EXPECT_EQ(ConfigFactory::IsNotHumanOrAnimal(r), c.notLiving) << int(c.body);
+    }
+}
+
+}  // namespace
