@@ -1,0 +1,141 @@
+#include "skills/skill.hpp"
+
+#include <array>
+#include <stdexcept>
+#include <utility>
+
+#include "combat/weapons/weapon.hpp"
+#include "core/damage_flags.hpp"
+#include "core/text_table.hpp"
+#include "core/unit.hpp"
+
+namespace {
+
+struct KindEntry {
+    std::string_view name;
+    // The class the kind builds; empty when it builds none.
+    std::string_view className;
+    // Empty while that class is not available yet.
+    Skill::KindMaker make;
+};
+
+// Indexed by the kind's value. A kind whose class comes later names it here with no maker, so
+// asking for it says exactly what is missing.
+std::array<KindEntry, Skill::kKindCount>& KindTable() {
+    static std::array<KindEntry, Skill::kKindCount> table = {{
+        {"None", "", {}},
+        {"Normal", "", {}},
+        {"HitFly", "", {}},
+        {"Thump", "", {}},
+        {"Bounce", "", {}},
+        {"Dizzy", "SkillLightningChain", {}},
+        {"TeShuJinZhan", "", {}},
+        {"Jian", "", {}},
+        {"Dao", "", {}},
+        {"Qt", "", {}},
+        {"St", "", {}},
+        {"Qiang", "", {}},
+        {"Nu", "", {}},
+        {"Aq", "", {}},
+        {"JJD", "", {}},
+        {"KSD", "", {}},
+        {"SBJ", "", {}},
+        {"FSD", "", {}},
+        {"SYD", "", {}},
+        {"QFJ", "", {}},
+        {"LHB", "", {}},
+        {"HJJ", "", {}},
+        {"YA", "", {}},
+        {"All", "", {}},
+        {"Lightning_Chain", "SkillLightningChain", {}},
+        {"Fan", "SkillFan", {}},
+        {"Zhang", "", {}},
+        {"WJJ", "SkillWJJ", {}},
+        {"LTYJ", "SkillLTYJ", {}},
+        {"XFHL", "SkillXFHL", {}},
+        {"JuDun", "SkillJuDun", {}},
+        {"BBFJ", "SkillBBFJ", {}},
+        {"LJF", "SkillLJF", {}},
+        {"DunChong", "SkillDunChong", {}},
+    }};
+    return table;
+}
+
+KindEntry* FindEntry(SkillKind kind) {
+    auto i = static_cast<int>(kind);
+    if (i < 0 || i >= Skill::kKindCount) return nullptr;
+    return &KindTable()[static_cast<std::size_t>(i)];
+}
+
+std::string Describe(SkillKind kind) {
+    return "skill kind " + std::string(Skill::KindName(kind)) + " (" +
+           std::to_string(static_cast<int>(kind)) + ")";
+}
+
+}  // namespace
+
+std::string Skill::GetEffectText(int /*level*/) {
+    return TextTable::GetText("skill_effect_default");
+}
+
+std::string Skill::GetDescription(int /*level*/) {
+    return TextTable::GetText("skill_description_default");
+}
+
+void Skill::Bind(Unit& unit) {
+    std::shared_ptr<Skill> self = weak_from_this().lock();
+    if (!self)
+        throw std::logic_error("a skill must be held by a shared_ptr before it is bound to '" +
+                               unit.name() + "'");
+    owner = &unit;
+    // The unit lists the skill and binds it again, which then finds it listed and stops.
+    unit.AddSkill(self);
+}
+
+Skill& Skill::SetLevel(int newLevel) {
+    level = newLevel;
+    return *this;
+}
+
+bool Skill::MatchesCategory(int hitFlags) const {
+    return DamageFlags::MatchesSkillCategory(hitFlags, static_cast<int>(category));
+}
+
+std::shared_ptr<Skill> Skill::CreateByKind(SkillKind kind, Unit& owner) {
+    const KindEntry* entry = FindEntry(kind);
+    if (!entry || entry->className.empty())
+        throw std::invalid_argument(Describe(kind) + " builds no skill (asked for '" +
+                                    owner.name() + "')");
+    if (!entry->make)
+        throw std::invalid_argument(Describe(kind) + " needs " + std::string(entry->className) +
+                                    ", which is not available yet (asked for '" + owner.name() +
+                                    "')");
+    std::shared_ptr<Skill> skill = entry->make();
+    if (!skill) throw std::logic_error(Describe(kind) + ": its maker built nothing");
+    skill->Bind(owner);
+    return skill;
+}
+
+std::shared_ptr<Skill> Skill::CreateForWeapon(SkillKind kind, Unit& owner, Weapon& weapon) {
+    std::shared_ptr<Skill> skill = CreateByKind(kind, owner);
+    skill->sourceWeapon = &weapon;
+    skill->SetLevel(weapon.lv);
+    return skill;
+}
+
+std::string_view Skill::KindName(SkillKind kind) {
+    const KindEntry* entry = FindEntry(kind);
+    return entry ? entry->name : std::string_view("?");
+}
+
+std::string_view Skill::KindClassName(SkillKind kind) {
+    const KindEntry* entry = FindEntry(kind);
+    return entry ? entry->className : std::string_view();
+}
+
+Skill::KindMaker Skill::ReplaceKindMaker(SkillKind kind, KindMaker maker) {
+    KindEntry* entry = FindEntry(kind);
+    if (!entry || entry->className.empty())
+        throw std::invalid_argument(Describe(kind) + " builds no skill; it takes no maker");
+    return std::exchange(entry->make, std::move(maker));
+}

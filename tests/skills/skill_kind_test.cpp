@@ -1,0 +1,188 @@
+// The skill-kind factory: what each kind builds, binding into the owner's lists, levels.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "combat/weapons/weapon.hpp"
+#include "core/damage_flags.hpp"
+#include "core/text_table.hpp"
+#include "skill_doubles.hpp"
+
+namespace {
+
+using skills_testing::KindDoubles;
+using skills_testing::SkillTest;
+using skills_testing::TestActive;
+using skills_testing::TestPassive;
+
+class SkillKindTest : public SkillTest {};
+
+std::string ErrorOf(SkillKind kind, Unit& owner) {
+    try {
+        Skill::CreateByKind(kind, owner);
+    } catch (const std::invalid_argument& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST_F(SkillKindTest, EveryKindBuildsItsClassOrNamesWhatIsMissing) {
+    struct Case {
+        SkillKind kind;
+        const char* className;  // empty: the kind builds no skill
+    };
+    const Case cases[] = {
+        {SkillKind::None, ""},
+        {SkillKind::Normal, ""},
+        {SkillKind::HitFly, ""},
+        {SkillKind::Thump, ""},
+        {SkillKind::Bounce, ""},
+        {SkillKind::Dizzy, "SkillLightningChain"},
+        {SkillKind::TeShuJinZhan, ""},
+        {SkillKind::Jian, ""},
+        {SkillKind::Dao, ""},
+        {SkillKind::Qt, ""},
+        {SkillKind::St, ""},
+        {SkillKind::Qiang, ""},
+        {SkillKind::Nu, ""},
+        {SkillKind::Aq, ""},
+        {SkillKind::JJD, ""},
+        {SkillKind::KSD, ""},
+        {SkillKind::SBJ, ""},
+        {SkillKind::FSD, ""},
+        {SkillKind::SYD, ""},
+        {SkillKind::QFJ, ""},
+        {SkillKind::LHB, ""},
+        {SkillKind::HJJ, ""},
+        {SkillKind::YA, ""},
+        {SkillKind::All, ""},
+        {SkillKind::Lightning_Chain, "SkillLightningChain"},
+        {SkillKind::Fan, "SkillFan"},
+        {SkillKind::Zhang, ""},
+        {SkillKind::WJJ, "SkillWJJ"},
+        {SkillKind::LTYJ, "SkillLTYJ"},
+        {SkillKind::XFHL, "SkillXFHL"},
+        {SkillKind::JuDun, "SkillJuDun"},
+        {SkillKind::BBFJ, "SkillBBFJ"},
+        {SkillKind::LJF, "SkillLJF"},
+        {SkillKind::DunChong, "SkillDunChong"},
+    };
+    ASSERT_EQ(std::size(cases), std::size_t(Skill::kKindCount));
+    Unit& owner = Fighter(0);
+    for (int i = 0; i < Skill::kKindCount; ++i) {
+        const Case& c = cases[i];
+        ASSERT_EQ(static_cast<int>(c.kind), i);
+        SCOPED_TRACE(std::string(Skill::KindName(c.kind)));
+        EXPECT_EQ(Skill::KindClassName(c.kind), c.className);
+        const std::string error = ErrorOf(c.kind, owner);
+        // None of the classes is built yet: each kind says which one it lacks, or that it
+        // builds nothing at all.
+        EXPECT_NE(error.find(std::string(Skill::KindName(c.kind))), std::string::npos) << error;
+        if (*c.className)
+            EXPECT_NE(error.find(c.className), std::string::npos) << error;
+        else
+            EXPECT_NE(error.find("builds no skill"), std::string::npos) << error;
+    }
+    EXPECT_TRUE(owner.actSkills.empty());
+    EXPECT_TRUE(owner.psvSkills.empty());
+}
+
+TEST_F(SkillKindTest, ABuiltKindLandsInTheMatchingListOnce) {
+    KindDoubles doubles;
+    Unit& owner = Fighter(0);
+    auto active = Skill::CreateByKind(SkillKind::WJJ, owner);
+    auto passive = Skill::CreateByKind(SkillKind::Fan, owner);
+    ASSERT_TRUE(std::dynamic_pointer_cast<TestActive>(active));
+    ASSERT_TRUE(std::dynamic_pointer_cast<TestPassive>(passive));
+    EXPECT_EQ(active->owner.get(), &owner);
+    ASSERT_EQ(owner.actSkills.size(), 1u);
+    ASSERT_EQ(owner.psvSkills.size(), 1u);
+    EXPECT_EQ(owner.actSkills[0], active);
+    EXPECT_EQ(owner.psvSkills[0], passive);
+    // Binding to the unit that holds it already changes nothing.
+    active->Bind(owner);
+    passive->Bind(owner);
+    EXPECT_EQ(owner.actSkills.size(), 1u);
+    EXPECT_EQ(owner.psvSkills.size(), 1u);
+    // A new skill object starts as the constructor leaves it.
+    EXPECT_TRUE(active->isReady);
+    EXPECT_TRUE(active->usesSkillState);
+    EXPECT_EQ(active->powerKind, 2);
+    EXPECT_EQ(active->level, 1);
+    EXPECT_EQ(active->category, SkillCategory::ZS);
+}
+
+TEST_F(SkillKindTest, AReplacedMakerGoesBackWhenTheDoubleLeaves) {
+    Unit& owner = Fighter(0);
+    { KindDoubles doubles; }
+    EXPECT_NE(ErrorOf(SkillKind::Fan, owner).find("SkillFan"), std::string::npos);
+    EXPECT_TRUE(owner.psvSkills.empty());
+}
+
+TEST_F(SkillKindTest, AWeaponOfLevelThreeGivesSkillsOfLevelThree) {
+    KindDoubles doubles;
+    Unit& owner = Fighter(0);
+    Weapon& sword = scene.CreateObject("sword")->AddComponent<Weapon>();
+    sword.lv = 3;
+    for (SkillKind kind : {SkillKind::Fan, SkillKind::WJJ}) {
+        auto skill = Skill::CreateForWeapon(kind, owner, sword);
+        EXPECT_EQ(skill->level, 3);
+        EXPECT_EQ(skill->sourceWeapon.get(), &sword);
+        EXPECT_EQ(skill->owner.get(), &owner);
+    }
+    EXPECT_EQ(owner.actSkills.size(), 1u);
+    EXPECT_EQ(owner.psvSkills.size(), 1u);
+    // SetLevel hands back the skill itself, for chaining.
+    Skill& same = owner.psvSkills[0]->SetLevel(5);
+    EXPECT_EQ(&same, owner.psvSkills[0].get());
+    EXPECT_EQ(same.level, 5);
+}
+
+TEST_F(SkillKindTest, OnlyKindsWithAClassTakeAMaker) {
+    EXPECT_THROW(Skill::ReplaceKindMaker(SkillKind::Zhang, [] { return nullptr; }),
+                 std::invalid_argument);
+    EXPECT_THROW(Skill::ReplaceKindMaker(static_cast<SkillKind>(40), [] { return nullptr; }),
+                 std::invalid_argument);
+    Unit& owner = Fighter(0);
+    EXPECT_NE(ErrorOf(static_cast<SkillKind>(-1), owner).find("builds no skill"),
+              std::string::npos);
+}
+
+TEST_F(SkillKindTest, SchoolsMatchTheirHitMarks) {
+    struct Case {
+        SkillCategory category;
+        int flags;
+        bool matches;
+    };
+    const Case cases[] = {
+        {SkillCategory::SF, DamageFlags::PassiveCat1, true},
+        {SkillCategory::SF, DamageFlags::PassiveCat2, false},
+        {SkillCategory::NG, DamageFlags::PassiveCat2 | DamageFlags::WaiGong, true},
+        {SkillCategory::NG, DamageFlags::PassiveCat1, false},
+        {SkillCategory::ZS, DamageFlags::PassiveCat1 | DamageFlags::PassiveCat2, false},
+        {SkillCategory::ZY, DamageFlags::PassiveCat1 | DamageFlags::PassiveCat2, false},
+    };
+    TestPassive skill;
+    for (const Case& c : cases) {
+        skill.category = c.category;
+        EXPECT_EQ(skill.MatchesCategory(c.flags), c.matches)
+            << static_cast<int>(c.category) << " " << c.flags;
+    }
+}
+
+TEST_F(SkillKindTest, BaseTextsComeFromTheTextTable) {
+    TestPassive skill;
+    EXPECT_EQ(skill.GetDescription(1), TextTable::GetText("skill_description_default"));
+    EXPECT_EQ(skill.GetEffectText(-1), TextTable::GetText("skill_effect_default"));
+    EXPECT_FALSE(skill.GetDescription(1).empty());
+}
+
+TEST_F(SkillKindTest, ASkillOutsideASharedPointerCannotBeBound) {
+    Unit& owner = Fighter(0);
+    TestPassive loose;
+    EXPECT_THROW(loose.Bind(owner), std::logic_error);
+    EXPECT_TRUE(owner.psvSkills.empty());
+}
+
+}  // namespace
