@@ -29,16 +29,29 @@ void TriggerEntity::Awake() {
     if (!entity) entity = parent->GetComponent<BaseEntity>();
 }
 
-// The attack range also tells the state machine and the weapon, and the alert range the AI,
-// once those take contacts; the parent entity hears every contact.
+// The attack range tells the state machine (and the weapon, once weapons take contacts), the
+// alert range tells the AI; the parent entity hears every contact.
 void TriggerEntity::OnTriggerEnter(eng::Collider* other) {
     if (!other || IsScenery(*other)) return;
-    if (BaseEntity* e = entity.get()) e->OnEntityEnter(other->object().GetComponent<BaseEntity>());
+    BaseEntity* touched = other->object().GetComponent<BaseEntity>();
+    if (IsAttackRange()) {
+        if (FSM* f = fsm.get()) f->OnUnitEnter(other);
+    } else if (IsAlertRange()) {
+        if (HumanAI* a = ai.get())
+            if (Unit* u = dynamic_cast<Unit*>(touched)) a->OnAlertEnter(u);
+    }
+    if (BaseEntity* e = entity.get()) e->OnEntityEnter(touched);
 }
 
 void TriggerEntity::OnTriggerExit(eng::Collider* other) {
     if (!other || IsScenery(*other)) return;
-    if (BaseEntity* e = entity.get()) e->OnEntityExit(other->object().GetComponent<BaseEntity>());
+    BaseEntity* touched = other->object().GetComponent<BaseEntity>();
+    if (IsAttackRange()) {
+        if (FSM* f = fsm.get()) f->OnUnitExit(other);
+    } else if (HumanAI* a = ai.get()) {
+        if (Unit* u = dynamic_cast<Unit*>(touched)) a->OnAlertExit(u);
+    }
+    if (BaseEntity* e = entity.get()) e->OnEntityExit(touched);
 }
 
 void TriggerEntity::Read(eng::FieldReader& f) {

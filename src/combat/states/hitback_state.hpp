@@ -1,0 +1,12 @@
+#pragma once
+// A short knock sideways and up, away from the hitter.
+#include "combat/states/controlled_state.hpp"
+
+class BaseEntity;
+
+class HitbackState : public ControlledState {
+  public:
+    using ControlledState::ControlledState;
+
+    void Start(BaseEntity* src, float powerX, float powerY);
+};
