@@ -79,14 +79,10 @@ class Collider : public Component {
         Vec2 lo, hi;       // tight world bounds, refreshed once per contact pass
         bool box = false;  // an axis-aligned rectangle: bounds are the exact shape
     };
-    struct Partner {
-        std::uint32_t id;
-        Collider* collider;
-    };
 
-    // Read for every candidate of every trigger pass: kept together.
-    std::uint32_t queryStamp_ = 0, boundsStamp_ = 0;
+    // Read by the trigger pass for every collider each step: kept together.
     std::uint32_t id_ = 0;
+    int slot_ = -1;  // the world's trigger-pass record of this collider
     int layer_ = 0;  // cached object layer for the contact filter and the trigger pass
     bool isTrigger_ = false;
     bool singleBox_ = false;  // one upright rectangle: its bounds are its exact shape
@@ -105,10 +101,6 @@ class Collider : public Component {
     std::vector<Piece> pieces_;
     std::uint64_t builtVersion_ = 0;
     Vec3 builtScale_{1, 1, 1};
-    // Trigger pairs this collider reports as the owner (sorted by id), and the triggers that
-    // own a pair with it.
-    std::vector<Partner> owned_;
-    std::vector<Collider*> ownedBy_;
 };
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <unordered_map>
 
@@ -138,13 +139,88 @@ bool LayerIn(int mask, int layer) {
 }
 }  // namespace
 
+// ---------------------------------------------------------------- the trigger pass's pair table
+
+namespace {
+// Pair index by pair key, open addressing: the pass looks pairs up only when boxes newly meet.
+class PairTable {
+  public:
+    static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+
+    std::uint32_t Find(std::uint64_t key) const {
+        if (slots_.empty()) return kNone;
+        for (std::size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
+            if (slots_[i].key == key) return slots_[i].value;
+            if (slots_[i].key == 0) return kNone;
+        }
+    }
+    // The key must not be in the table yet (keys are never 0: ids start at 1).
+    void Insert(std::uint64_t key, std::uint32_t value) {
+        if ((count_ + 1) * 2 > slots_.size()) Grow();
+        std::size_t i = Hash(key) & mask_;
+        while (slots_[i].key != 0) i = (i + 1) & mask_;
+        slots_[i] = {key, value};
+        ++count_;
+    }
+    void Erase(std::uint64_t key) {
+        if (slots_.empty()) return;
+        std::size_t i = Hash(key) & mask_;
+        while (slots_[i].key != key) {
+            if (slots_[i].key == 0) return;
+            i = (i + 1) & mask_;
+        }
+        // Shift later keys of the run back so that no probe stops short of them.
+        for (std::size_t j = (i + 1) & mask_; slots_[j].key != 0; j = (j + 1) & mask_) {
+            std::size_t home = Hash(slots_[j].key) & mask_;
+            if (((j - home) & mask_) >= ((j - i) & mask_)) {
+                slots_[i] = slots_[j];
+                i = j;
+            }
+        }
+        slots_[i].key = 0;
+        --count_;
+    }
+
+  private:
+    struct Slot {
+        std::uint64_t key = 0;
+        std::uint32_t value = 0;
+    };
+    static std::size_t Hash(std::uint64_t k) {
+        k ^= k >> 33;
+        k *= 0xff51afd7ed558ccdULL;
+        k ^= k >> 33;
+        return static_cast<std::size_t>(k);
+    }
+    void Grow() {
+        std::vector<Slot> old;
+        old.swap(slots_);
+        slots_.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+        mask_ = slots_.size() - 1;
+        count_ = 0;
+        for (const Slot& s : old)
+            if (s.key != 0) Insert(s.key, s.value);
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0, count_ = 0;
+};
+
+// How far a trigger-pass box reaches past its shape, and how far ahead of its motion (in
+// steps): a walking unit rejoins the tree every few steps instead of every step.
+constexpr float kFatMargin = 0.2f;
+constexpr float kFatLead = 2.0f;  // b2DynamicTree leads by 4 displacements on top of this
+}  // namespace
+
 // ---------------------------------------------------------------- Impl
 
 struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     enum class Kind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
     struct Event {
         Kind kind;
-        std::uint32_t a, b;
+        std::uint32_t a, b;  // collider ids (for triggers: the owner, then the other)
+        std::uint32_t pair;  // trigger events: the pair's index
+        std::uint64_t order() const { return (std::uint64_t{a} << 32) | b; }
     };
     struct Contact {
         Collider* a;
@@ -154,14 +230,75 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         bool began = false;
     };
 
+    // The trigger pass's view of a collider: one box in its own tree and what decides whom it
+    // may pair with.
+    struct Entry {
+        b2Vec2 lastCenter;
+        Collider* c = nullptr;  // none: a free slot
+        const b2Body* body = nullptr;
+        std::uint32_t id = 0;
+        std::uint32_t layerBit = 0, mask = 0;
+        std::int32_t proxy = b2_nullNode;
+        bool trigger = false, active = false;
+        bool fresh = true;  // new in the tree or its filter changed: meet everyone again
+    };
+    // What the per-pair test reads, by slot, packed so that every collider's fits in cache.
+    // A switched-off collider's boxes are empty and meet nothing.
+    struct alignas(32) Hot {
+        Vec2 lo, hiTouch;  // tight bounds this step, the upper corner pushed out by kTouch
+        b2AABB fat;        // the proxy's box in the tree
+    };
+    // A pair that may touch: the boxes in the tree meet and the filter lets them pair. Every
+    // reported pair stays one until its exit is handed out.
+    static constexpr std::uint32_t kFree = ~std::uint32_t{0};
+    //
+    // A pair's answer holds while its two colliders' bounds have not moved further (summed over
+    // both, see `travel`) than the margin its last test found: the test is skipped until then.
+    struct Pair {
+        double until = kRetest;   // skip the test while travel[a] + travel[b] stays at or below
+        std::uint32_t a = kFree;  // entry slots: the owner (a trigger), the other
+        std::uint32_t b : 27 = 0;
+        std::uint32_t reported : 1 = 0;
+        std::uint32_t touching : 1 = 0;  // what the last test found
+        std::uint32_t blocked : 1 = 0;   // the layers or a shared body keep them apart now
+        std::uint32_t leaving : 1 = 0;   // kept past its boxes parting, for its exit: in `leaving`
+    };
+    static constexpr double kRetest = -1e300;
+    struct Moved {
+        std::uint32_t slot;
+        bool fresh;
+        std::uint32_t known;  // a fresh entry's pairs from before (the first in its list)
+        b2AABB oldFat;
+    };
+
     b2World world{b2Vec2(0, -20)};
     std::vector<Collider*> colliders;  // registration order
     std::vector<Rigidbody*> bodies;
     std::unordered_map<std::uint32_t, Collider*> byId;
     std::map<std::uint64_t, Contact> contacts;  // solid pairs Box2D brought into touch
     std::vector<Event> events;
-    std::uint32_t nextId = 1, boundsStamp = 0, queryStamp = 0;
+    std::uint32_t nextId = 1;
     std::uint64_t layersVersion = 0;
+
+    b2DynamicTree tree;
+    std::vector<Entry> entries;
+    std::vector<Hot> hot;
+    std::vector<std::uint8_t> isBox;      // by slot: one upright rectangle, bounds are exact
+    std::vector<std::uint32_t> moveMark;  // by slot: 1 + its place in `moved` this pass, or 0
+    // By slot: how far its bounds have moved in all (the largest corner coordinate change,
+    // summed over steps), and whether its pairs must be tested this pass whatever the travel
+    // (it came back, was rebuilt, or its shape stopped or started being a plain box).
+    std::vector<double> travel;
+    std::vector<std::uint8_t> retest;
+    std::vector<std::uint32_t> freeEntries;
+    std::vector<std::vector<std::uint32_t>> entryPairs;  // pairs of each entry, by slot
+    std::vector<Pair> pairs;
+    std::vector<std::uint32_t> pairCount;  // by slot: its live pairs
+    std::vector<std::uint32_t> freePairs;
+    // The pairs kept although their boxes in the tree parted (their exits were due): the
+    // only pairs that boxes meeting anew may find already there, unless one side is fresh.
+    PairTable leaving;
+    std::vector<Moved> moved;
 
     Impl() {
         world.SetContactListener(this);
@@ -194,22 +331,138 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         if (it->second.touch <= 0 && !it->second.reported && !it->second.began) contacts.erase(it);
     }
 
-    static void RemovePartner(std::vector<Collider::Partner>& list, std::uint32_t id) {
-        auto it =
-            std::lower_bound(list.begin(), list.end(), id,
-                             [](const Collider::Partner& p, std::uint32_t v) { return p.id < v; });
-        if (it != list.end() && it->id == id) list.erase(it);
-    }
-
     Collider* Find(std::uint32_t id) const {
         auto it = byId.find(id);
         return it == byId.end() ? nullptr : it->second;
     }
 
-    // Tight world bounds of each piece, once per pass.
-    void Bound(Collider* c) {
-        if (c->boundsStamp_ == boundsStamp) return;
-        c->boundsStamp_ = boundsStamp;
+    // ------------------------------------------------ entries and pairs
+
+    static Hot Nowhere() {
+        constexpr float kFar = 1e30f;
+        Hot h;
+        h.lo = {kFar, kFar};
+        h.hiTouch = {-kFar, -kFar};
+        h.fat.lowerBound = {kFar, kFar};
+        h.fat.upperBound = {-kFar, -kFar};
+        return h;
+    }
+
+    static bool Blocked(const Entry& owner, const Entry& other) {
+        return !(owner.mask & other.layerBit) || owner.body == other.body;
+    }
+
+    void AddEntry(Collider* c) {
+        std::uint32_t slot;
+        if (!freeEntries.empty()) {
+            slot = freeEntries.back();
+            freeEntries.pop_back();
+        } else {
+            slot = static_cast<std::uint32_t>(entries.size());
+            entries.emplace_back();
+            hot.emplace_back();
+            isBox.push_back(0);
+            moveMark.push_back(0);
+            travel.push_back(0);
+            retest.push_back(1);
+            entryPairs.emplace_back();
+            pairCount.push_back(0);
+        }
+        entries[slot] = Entry{};
+        hot[slot] = Nowhere();
+        entries[slot].c = c;
+        entries[slot].id = c->id_;
+        c->slot_ = static_cast<int>(slot);
+    }
+
+    // The collider is going: its pairs are gone already.
+    void RemoveEntry(Collider* c) {
+        if (c->slot_ < 0) return;
+        auto slot = static_cast<std::uint32_t>(c->slot_);
+        DropPairs(slot, nullptr);
+        Entry& e = entries[slot];
+        if (e.proxy != b2_nullNode) tree.DestroyProxy(e.proxy);
+        e = Entry{};
+        hot[slot] = Nowhere();
+        freeEntries.push_back(slot);
+        c->slot_ = -1;
+    }
+
+    void AddPair(std::uint32_t a, std::uint32_t b) {
+        std::uint32_t i;
+        if (!freePairs.empty()) {
+            i = freePairs.back();
+            freePairs.pop_back();
+        } else {
+            i = static_cast<std::uint32_t>(pairs.size());
+            pairs.emplace_back();
+        }
+        pairs[i] = Pair{};
+        pairs[i].a = a;
+        pairs[i].b = b & 0x7ffffffu;
+        entryPairs[a].push_back(i);
+        entryPairs[b].push_back(i);
+        ++pairCount[a];
+        ++pairCount[b];
+    }
+
+    // Whether list item i of the slot still names one of its pairs (lists are tidied lazily).
+    bool Holds(std::uint32_t slot, std::uint32_t i) const {
+        const Pair& p = pairs[i];
+        return p.a != kFree && (p.a == slot || p.b == slot);
+    }
+
+    // Drops the list items of ended pairs (and repeats) once they outnumber the live ones.
+    void Tidy(std::uint32_t slot) {
+        auto& list = entryPairs[slot];
+        if (list.size() <= 2 * std::size_t{pairCount[slot]} + 32) return;
+        std::size_t n = 0;
+        for (std::uint32_t i : list)
+            if (Holds(slot, i)) list[n++] = i;
+        list.resize(n);
+        std::sort(list.begin(), list.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
+    }
+
+    // Ends a pair. The entries' lists keep its number until they are tidied.
+    void RemovePair(std::uint32_t i) {
+        Pair& p = pairs[i];
+        if (p.leaving) leaving.Erase(PairKey(entries[p.a].id, entries[p.b].id));
+        --pairCount[p.a];
+        --pairCount[p.b];
+        p = Pair{};
+        freePairs.push_back(i);
+    }
+
+    // Ends every pair of the entry; the reported ones go to `ended` as (owner, other): those
+    // it owns first by the other's id, then those owned by others by the owner's id.
+    void DropPairs(std::uint32_t slot, std::vector<std::pair<Collider*, Collider*>>* ended) {
+        auto& list = entryPairs[slot];
+        if (ended) {
+            std::vector<std::pair<std::uint32_t, std::uint32_t>> keys;  // (sort key, pair)
+            for (std::uint32_t i : list) {
+                if (!Holds(slot, i)) continue;
+                const Pair& p = pairs[i];
+                if (!p.reported) continue;
+                bool owns = p.a == slot;
+                std::uint32_t other = entries[owns ? p.b : p.a].id;
+                keys.push_back({other, i});
+                if (!owns) keys.back().first |= 0x80000000u;  // after the owned ones
+            }
+            std::sort(keys.begin(), keys.end());
+            keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+            for (auto [k, i] : keys)
+                ended->push_back({entries[pairs[i].a].c, entries[pairs[i].b].c});
+        }
+        for (std::uint32_t i : list)
+            if (Holds(slot, i)) RemovePair(i);  // a repeat finds it ended already
+        list.clear();
+    }
+
+    // ------------------------------------------------ bounds
+
+    // Tight world bounds of each piece.
+    static void Bound(Collider* c) {
         bool first = true;
         c->singleBox_ = false;
         for (auto& piece : c->pieces_) {
@@ -268,9 +521,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
                blo.y <= ahi.y + kTouch;
     }
 
+    // The exact shapes, once their bounds meet.
     static bool Overlap(const Collider* a, const Collider* b) {
-        if (!BoxesMeet(a->lo_, a->hi_, b->lo_, b->hi_)) return false;
-        if (a->singleBox_ && b->singleBox_) return true;
         for (const auto& pa : a->pieces_)
             for (const auto& pb : b->pieces_) {
                 if (!BoxesMeet(pa.lo, pa.hi, pb.lo, pb.hi)) continue;
@@ -282,62 +534,215 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         return false;
     }
 
-    // Everything a trigger overlaps now, found through Box2D's tree.
-    struct TriggerQuery : b2QueryCallback {
-        Impl* impl;
-        Collider* trigger;
-        std::uint32_t mask;
-        std::vector<Collider::Partner>* found;
-        bool ReportFixture(b2Fixture* f) override {
-            Collider* c = FromFixture(f);
-            if (c == trigger || c->queryStamp_ == impl->queryStamp) return true;
-            c->queryStamp_ = impl->queryStamp;
-            if (c->body_ == trigger->body_) return true;
-            if (c->isTrigger_ && c->id_ < trigger->id_) return true;  // that one owns the pair
-            if (!((mask >> static_cast<unsigned>(c->layer_)) & 1u)) return true;
-            impl->Bound(c);
-            if (Overlap(trigger, c)) found->push_back({c->id_, c});
+    // ------------------------------------------------ the pass
+
+    // Brings each collider's entry up to this step; those whose box left its place in the
+    // tree (or that are new there) go to `moved`.
+    void Refresh() {
+        for (const Moved& mv : moved) moveMark[mv.slot] = 0;
+        moved.clear();
+        std::fill(retest.begin(), retest.end(), std::uint8_t{0});
+        for (std::uint32_t slot = 0; slot < entries.size(); ++slot) {
+            Entry& e = entries[slot];
+            Collider* c = e.c;
+            if (!c) continue;
+            Hot& h = hot[slot];
+            bool wasActive = e.active;
+            e.active = !c->pieces_.empty() && c->body_ && c->body_->IsEnabled();
+            if (!e.active) {
+                if (e.proxy != b2_nullNode) tree.DestroyProxy(e.proxy);
+                e.proxy = b2_nullNode;
+                e.fresh = true;
+                h = Nowhere();
+                retest[slot] = 1;
+                continue;
+            }
+            Bound(c);
+            Vec2 lo = c->lo_, hiTouch{c->hi_.x + kTouch, c->hi_.y + kTouch};
+            if (wasActive && !e.fresh && isBox[slot] == c->singleBox_) {
+                // Measured on the very numbers the test compares, in double: exact.
+                double d = std::max(
+                    std::max(std::fabs(double{lo.x} - h.lo.x), std::fabs(double{lo.y} - h.lo.y)),
+                    std::max(std::fabs(double{hiTouch.x} - h.hiTouch.x),
+                             std::fabs(double{hiTouch.y} - h.hiTouch.y)));
+                travel[slot] += d;
+            } else {
+                retest[slot] = 1;
+            }
+            h.lo = lo;
+            h.hiTouch = hiTouch;
+            isBox[slot] = c->singleBox_;
+            std::uint32_t bit = 1u << static_cast<unsigned>(c->layer_);
+            std::uint32_t mask = PhysicsLayers::CollisionMask(c->layer_);
+            if (bit != e.layerBit || mask != e.mask || c->isTrigger_ != e.trigger ||
+                c->body_ != e.body) {
+                e.layerBit = bit;
+                e.mask = mask;
+                e.trigger = c->isTrigger_;
+                e.body = c->body_;
+                e.fresh = true;
+                retest[slot] = 1;
+                for (std::uint32_t i : entryPairs[slot]) {
+                    if (!Holds(slot, i)) continue;
+                    Pair& p = pairs[i];
+                    p.blocked = Blocked(entries[p.a], entries[p.b]);
+                    p.until = kRetest;
+                }
+            }
+            b2AABB tight;
+            tight.lowerBound = {h.lo.x - kTouch, h.lo.y - kTouch};
+            tight.upperBound = {h.hiTouch.x, h.hiTouch.y};
+            b2Vec2 center = tight.GetCenter();
+            b2AABB grown;
+            grown.lowerBound = tight.lowerBound - b2Vec2(kFatMargin, kFatMargin);
+            grown.upperBound = tight.upperBound + b2Vec2(kFatMargin, kFatMargin);
+            Tidy(slot);  // before `known` below counts its list
+            if (e.fresh || e.proxy == b2_nullNode) {
+                if (e.proxy != b2_nullNode) tree.DestroyProxy(e.proxy);
+                e.proxy = tree.CreateProxy(grown, reinterpret_cast<void*>(std::uintptr_t{slot}));
+                e.fresh = true;
+                moved.push_back(
+                    {slot, true, static_cast<std::uint32_t>(entryPairs[slot].size()), {}});
+            } else if (!h.fat.Contains(tight)) {
+                moved.push_back({slot, false, 0, h.fat});
+                tree.MoveProxy(e.proxy, grown, kFatLead * (center - e.lastCenter));
+            } else {
+                e.lastCenter = center;
+                continue;
+            }
+            e.lastCenter = center;
+            h.fat = tree.GetFatAABB(e.proxy);
+            moveMark[slot] = static_cast<std::uint32_t>(moved.size());
+        }
+    }
+
+    // Tree callback: a moved entry meets whatever its new box reaches.
+    struct Finder {
+        Impl* m;
+        const Moved* x;
+        std::uint32_t xMark;
+        bool QueryCallback(std::int32_t proxy) {
+            auto y = static_cast<std::uint32_t>(
+                reinterpret_cast<std::uintptr_t>(m->tree.GetUserData(proxy)));
+            if (y == x->slot) return true;
+            std::uint32_t yMark = m->moveMark[y];
+            if (yMark != 0 && yMark < xMark) return true;  // y's own search met x
+            // Their boxes met last step already: the pair is known (or filtered out).
+            if (!x->fresh) {
+                if (yMark == 0) {
+                    if (b2TestOverlap(x->oldFat, m->tree.GetFatAABB(proxy))) return true;
+                } else {
+                    const Moved& my = m->moved[yMark - 1];
+                    if (!my.fresh && b2TestOverlap(x->oldFat, my.oldFat)) return true;
+                }
+            }
+            m->Meet(x->slot, y);
             return true;
         }
     };
 
+    // Whether a fresh x had a pair with y before this pass (it keeps its pairs through a
+    // rebuild; pairs made in this pass are never met twice).
+    bool Known(std::uint32_t x, std::uint32_t y) const {
+        std::uint32_t mark = moveMark[x];
+        if (mark == 0) return false;
+        const Moved& mv = moved[mark - 1];
+        if (!mv.fresh) return false;
+        const auto& list = entryPairs[x];
+        for (std::uint32_t k = 0; k < mv.known; ++k) {
+            if (!Holds(x, list[k])) continue;
+            const Pair& p = pairs[list[k]];
+            if (p.a == y || p.b == y) return true;
+        }
+        return false;
+    }
+
+    void Meet(std::uint32_t x, std::uint32_t y) {
+        const Entry& ex = entries[x];
+        const Entry& ey = entries[y];
+        std::uint32_t owner, other;
+        if (ex.trigger && (!ey.trigger || ex.id < ey.id)) {
+            owner = x;
+            other = y;
+        } else if (ey.trigger) {
+            owner = y;
+            other = x;
+        } else {
+            return;  // two solids: Box2D's business
+        }
+        const Entry& eo = entries[owner];
+        const Entry& ep = entries[other];
+        if (Blocked(eo, ep)) return;
+        if (Known(x, y) || Known(y, x)) return;
+        if (leaving.Find(PairKey(eo.id, ep.id)) != PairTable::kNone) return;
+        AddPair(owner, other);
+    }
+
+    // Every trigger pair that starts or stops touching this step, in the order of the owner's
+    // id and then the other's (the order the colliders were made in).
     void TriggerPass() {
-        ++boundsStamp;
-        std::vector<Collider::Partner> now;
-        for (std::size_t i = 0; i < colliders.size(); ++i) {
-            Collider* t = colliders[i];
-            if (!t->isTrigger_) continue;
-            if (t->pieces_.empty() && t->owned_.empty()) continue;
-            now.clear();
-            if (!t->pieces_.empty() && t->body_->IsEnabled()) {
-                Bound(t);
-                ++queryStamp;
-                TriggerQuery q;
-                q.impl = this;
-                q.trigger = t;
-                q.mask = PhysicsLayers::CollisionMask(t->layer_);
-                q.found = &now;
-                b2AABB box;
-                box.lowerBound = {t->lo_.x - kTouch, t->lo_.y - kTouch};
-                box.upperBound = {t->hi_.x + kTouch, t->hi_.y + kTouch};
-                world.QueryAABB(&q, box);
-                std::sort(now.begin(), now.end(),
-                          [](const auto& x, const auto& y) { return x.id < y.id; });
-            }
-            // Compare with what is reported: both lists are sorted by id.
-            std::size_t a = 0, b = 0;
-            const auto& old = t->owned_;
-            while (a < old.size() || b < now.size()) {
-                if (b == now.size() || (a < old.size() && old[a].id < now[b].id)) {
-                    events.push_back({Kind::TriggerExit, t->id_, old[a++].id});
-                } else if (a == old.size() || now[b].id < old[a].id) {
-                    events.push_back({Kind::TriggerEnter, t->id_, now[b++].id});
-                } else {
-                    ++a;
-                    ++b;
+        Refresh();
+        for (std::size_t k = 0; k < moved.size(); ++k) {
+            Finder f{this, &moved[k], static_cast<std::uint32_t>(k + 1)};
+            tree.Query(&f, hot[moved[k].slot].fat);
+        }
+        for (const Moved& mv : moved) entries[mv.slot].fresh = false;
+
+        std::size_t first = events.size();
+        for (std::uint32_t i = 0; i < pairs.size(); ++i) {
+            Pair& p = pairs[i];
+            if (p.a == kFree) continue;
+            double moved = travel[p.a] + travel[p.b];
+            // Untouched since its last test (a pair apart also waits for its boxes in the tree,
+            // which decide whether it is kept).
+            if (moved <= p.until && p.reported == p.touching && !p.leaving &&
+                !(retest[p.a] | retest[p.b]) && (p.touching || !(moveMark[p.a] | moveMark[p.b])))
+                continue;
+            const Hot& a = hot[p.a];
+            const Hot& b = hot[p.b];
+            // Bounds within kTouch (as BoxesMeet): the margins of the four comparisons.
+            double m1 = double{b.hiTouch.x} - a.lo.x, m2 = double{a.hiTouch.x} - b.lo.x;
+            double m3 = double{b.hiTouch.y} - a.lo.y, m4 = double{a.hiTouch.y} - b.lo.y;
+            double least = std::min(std::min(m1, m2), std::min(m3, m4));
+            bool meet = least >= 0 && !p.blocked;
+            bool boxes = isBox[p.a] & isBox[p.b];
+            bool now = meet && (boxes || Overlap(entries[p.a].c, entries[p.b].c));
+            // Bounds that meet lie inside the boxes in the tree, so those meet too.
+            bool can = meet || (!p.blocked && b2TestOverlap(a.fat, b.fat));
+            // The answer holds while every margin keeps its sign: for boxes that meet, the
+            // least margin; for bounds apart, the most negative one (that one keeps them apart).
+            double margin = -1;
+            if (meet && boxes) margin = least;
+            if (!meet) margin = -least;
+            double guard = 1e-9 * (1 + moved);
+            p.until = margin - guard > 0 ? moved + margin - guard : kRetest;
+            p.touching = now;
+            if (now != static_cast<bool>(p.reported)) {
+                events.push_back({now ? Kind::TriggerEnter : Kind::TriggerExit, entries[p.a].id,
+                                  entries[p.b].id, i});
+                if (!can && !p.leaving) {
+                    p.leaving = 1;
+                    leaving.Insert(PairKey(entries[p.a].id, entries[p.b].id), i);
                 }
+            } else if (!can && !p.reported) {
+                RemovePair(i);
+                continue;
+            }
+            if (can && p.leaving) {
+                p.leaving = 0;
+                leaving.Erase(PairKey(entries[p.a].id, entries[p.b].id));
             }
         }
+        std::sort(events.begin() + static_cast<std::ptrdiff_t>(first), events.end(),
+                  [](const Event& x, const Event& y) { return x.order() < y.order(); });
+    }
+
+    // The trigger pair an event speaks of, if it is still there.
+    Pair* PairOf(const Event& e) {
+        if (e.pair >= pairs.size()) return nullptr;
+        Pair& p = pairs[e.pair];
+        if (p.a == kFree || entries[p.a].id != e.a || entries[p.b].id != e.b) return nullptr;
+        return &p;
     }
 
     void CollisionPass() {
@@ -346,8 +751,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
             // A touch that began and ended within the step still reports both.
             bool enter = !p.reported && (p.touch > 0 || p.began);
             bool exit = p.touch <= 0 && (p.reported || p.began);
-            if (enter) events.push_back({Kind::CollisionEnter, p.a->id_, p.b->id_});
-            if (exit) events.push_back({Kind::CollisionExit, p.a->id_, p.b->id_});
+            if (enter) events.push_back({Kind::CollisionEnter, p.a->id_, p.b->id_, 0});
+            if (exit) events.push_back({Kind::CollisionExit, p.a->id_, p.b->id_, 0});
             p.began = false;
             if (!enter && !exit && p.touch <= 0 && !p.reported) {
                 it = contacts.erase(it);
@@ -370,10 +775,20 @@ void Tell(Collider* self, Collider* other, Call what) {
         objs[1] = &rb->object();
     for (Object* o : objs) {
         if (!o) continue;
-        std::vector<Component*> comps;
-        comps.reserve(o->components().size());
-        for (const auto& c : o->components()) comps.push_back(c.get());
-        for (Component* c : comps) {
+        // A callback may add components: call the ones there now. Most objects have a few,
+        // so the list usually lives on the stack.
+        const auto& list = o->components();
+        Component* local[16];
+        std::vector<Component*> many;
+        Component** comps = local;
+        if (list.size() > std::size(local)) {
+            many.resize(list.size());
+            comps = many.data();
+        }
+        std::size_t n = list.size();
+        for (std::size_t i = 0; i < n; ++i) comps[i] = list[i].get();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = comps[i];
             switch (what) {
                 case Call::TriggerEnter:
                     c->OnTriggerEnter(other);
@@ -436,6 +851,7 @@ void PhysicsWorld::Register(Collider* c) {
     c->dirty_ = true;
     impl_->colliders.push_back(c);
     impl_->byId[c->id_] = c;
+    impl_->AddEntry(c);
 }
 
 void PhysicsWorld::Unregister(Collider* c) {
@@ -443,6 +859,7 @@ void PhysicsWorld::Unregister(Collider* c) {
     auto& list = impl_->colliders;
     list.erase(std::remove(list.begin(), list.end(), c), list.end());
     impl_->byId.erase(c->id_);
+    impl_->RemoveEntry(c);
     c->registered_ = false;
 }
 
@@ -461,17 +878,11 @@ void PhysicsWorld::Detach(Collider* c, bool report) {
     c->dirty_ = true;
 
     std::vector<std::pair<Collider*, Collider*>> trigger, solid;
-    for (const auto& p : c->owned_) {
-        auto& back = p.collider->ownedBy_;
-        back.erase(std::remove(back.begin(), back.end(), c), back.end());
-        trigger.push_back({c, p.collider});
+    if (c->slot_ >= 0) {
+        auto slot = static_cast<std::uint32_t>(c->slot_);
+        impl_->DropPairs(slot, &trigger);
+        impl_->entries[slot].fresh = true;  // it meets everyone again when it comes back
     }
-    c->owned_.clear();
-    for (Collider* t : c->ownedBy_) {
-        Impl::RemovePartner(t->owned_, c->id_);
-        trigger.push_back({t, c});
-    }
-    c->ownedBy_.clear();
     for (auto it = impl_->contacts.begin(); it != impl_->contacts.end();) {
         if (it->second.a == c || it->second.b == c) {
             if (it->second.reported) solid.push_back({it->second.a, it->second.b});
@@ -609,6 +1020,7 @@ void PhysicsWorld::Build(Collider* c) {
     }
     c->dirty_ = false;
     c->layer_ = c->object().layer();
+    if (c->slot_ >= 0) m.entries[static_cast<std::size_t>(c->slot_)].fresh = true;
     const Transform& t = c->transform();
     Rigidbody* rb = c->object().GetComponentInParent<Rigidbody>();
     if (rb && !rb->registered_) rb = nullptr;
@@ -728,37 +1140,28 @@ void PhysicsWorld::Dispatch() {
     std::vector<Impl::Event> events;
     events.swap(m.events);
     for (const auto& e : events) {
+        if (e.kind == Impl::Kind::TriggerExit || e.kind == Impl::Kind::TriggerEnter) {
+            // A callback before this one may have ended the pair (disabled or destroyed a side).
+            Impl::Pair* p = m.PairOf(e);
+            if (!p) continue;
+            Collider* a = m.entries[p->a].c;
+            Collider* b = m.entries[p->b].c;
+            bool enter = e.kind == Impl::Kind::TriggerEnter;
+            if (p->reported == enter) continue;
+            // ... or switched either side's shape off.
+            if (enter && (a->pieces_.empty() || b->pieces_.empty() || !a->isTrigger_)) continue;
+            p->reported = enter;
+            ++(enter ? stats_.triggerEnters : stats_.triggerExits);
+            TellBoth(a, b, enter ? Call::TriggerEnter : Call::TriggerExit);
+            continue;
+        }
         Collider* a = m.Find(e.a);
         Collider* b = m.Find(e.b);
         if (!a || !b) continue;
         switch (e.kind) {
-            case Impl::Kind::TriggerExit: {
-                auto& list = a->owned_;
-                auto it = std::lower_bound(
-                    list.begin(), list.end(), b->id_,
-                    [](const Collider::Partner& p, std::uint32_t v) { return p.id < v; });
-                if (it == list.end() || it->id != b->id_) break;  // already ended
-                list.erase(it);
-                auto& back = b->ownedBy_;
-                back.erase(std::remove(back.begin(), back.end(), a), back.end());
-                ++stats_.triggerExits;
-                TellBoth(a, b, Call::TriggerExit);
+            case Impl::Kind::TriggerExit:
+            case Impl::Kind::TriggerEnter:
                 break;
-            }
-            case Impl::Kind::TriggerEnter: {
-                // A callback before this one may have switched either side off.
-                if (a->pieces_.empty() || b->pieces_.empty() || !a->isTrigger_) break;
-                auto& list = a->owned_;
-                auto it = std::lower_bound(
-                    list.begin(), list.end(), b->id_,
-                    [](const Collider::Partner& p, std::uint32_t v) { return p.id < v; });
-                if (it != list.end() && it->id == b->id_) break;
-                list.insert(it, {b->id_, b});
-                b->ownedBy_.push_back(a);
-                ++stats_.triggerEnters;
-                TellBoth(a, b, Call::TriggerEnter);
-                break;
-            }
             case Impl::Kind::CollisionEnter: {
                 auto it = m.contacts.find(PairKey(a->id_, b->id_));
                 if (it == m.contacts.end() || it->second.reported) break;
