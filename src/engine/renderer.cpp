@@ -72,8 +72,7 @@ bool SavePng(const Image& img, const std::filesystem::path& path) {
     return true;
 }
 
-bool LoadPng(const std::filesystem::path& path, Image& out) {
-    SDL_Surface* raw = IMG_Load(path.string().c_str());
+bool ImageFromSurface(SDL_Surface* raw, Image& out) {
     if (!raw) return false;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(raw);
@@ -87,6 +86,10 @@ bool LoadPng(const std::filesystem::path& path, Image& out) {
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
     return true;
+}
+
+bool LoadPng(const std::filesystem::path& path, Image& out) {
+    return ImageFromSurface(IMG_Load(path.string().c_str()), out);
 }
 
 }  // namespace eng

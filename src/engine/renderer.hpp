@@ -13,6 +13,8 @@
 
 #include "engine/math.hpp"
 
+struct SDL_Surface;
+
 namespace eng {
 
 struct SpriteAsset;
@@ -92,5 +94,7 @@ class Renderer {
 bool SavePng(const Image& img, const std::filesystem::path& path);
 // Reads a PNG file into RGBA pixels; false when it cannot be read.
 bool LoadPng(const std::filesystem::path& path, Image& out);
+// Takes over `surface` (freed here) and copies its pixels into `out` as RGBA.
+bool ImageFromSurface(SDL_Surface* surface, Image& out);
 
 }  // namespace eng

@@ -122,18 +122,7 @@ bool SpriteAsset::Rasterise(Image& out, int w, int h) const {
         Log::Error("render", "cannot rasterise sprite ", path.string(), ": ", IMG_GetError());
         return false;
     }
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(raw);
-    if (!s) return false;
-    out.Resize(s->w, s->h);
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(&out.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(s->w) * 4],
-                    static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch,
-                    static_cast<std::size_t>(s->w) * 4);
-    SDL_UnlockSurface(s);
-    SDL_FreeSurface(s);
-    return true;
+    return ImageFromSurface(raw, out);
 }
 
 }  // namespace eng

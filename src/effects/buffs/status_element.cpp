@@ -25,12 +25,12 @@ void StatusElement::Add(int level, bool stack) {
     if (level <= 0 || handler.IsImmune()) return;
     const int cap = BalanceConfig::maxStatusStacks;
     if (stack) {
-        stacks = std::min(stacks + level, cap);
+        stacks = stacks + level < cap ? stacks + level : cap;
         if (timer <= 0) timer = kDuration;
     } else {
         // A weaker or equal application changes nothing, not even the timer.
         if (stacks >= level) return;
-        stacks = std::min(level, cap);
+        stacks = level < cap ? level : cap;
         timer = kDuration;
     }
     SetIconVisible(true);
