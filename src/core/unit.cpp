@@ -130,8 +130,9 @@ int Unit::DealDamage(Unit* attacker, int amount, int flags, AttackDistance dista
                     const float strength =
                         attributes->category == UnitCategory::Boss ? 10.0f : 20.0f;
                     const float k = F(eng::ToInt(strength * (1.0f - weight / (weight + 50.0f))));
+                    // Left when the attacker stands to the right, else right.
                     const float side =
-                        a->transform().position().x < transform().position().x ? 1.0f : -1.0f;
+                        a->transform().position().x > transform().position().x ? -1.0f : 1.0f;
                     rb->AddImpulse({k * side, k});
                 }
             } else if (r == 0) {
@@ -186,12 +187,9 @@ int Unit::TargetStep(Unit* attacker, int amount, int& flags, AttackDistance dist
         steadfast = true;
     }
     if (steadfast || DodgeRoll(attacker, amount, 0, flags, distance) != 0) {
-        // The passives' hit hook needs somebody to answer; hits from nobody (falls) meet the
-        // defence as they are.
-        if (attacker)
-            for (const auto& p : Passives(*this))
-                if (!Skipped(flags, *p))
-                    amount = p->OnHit(*attacker, amount, flags, distance, skill);
+        // Hits from nobody (falls, the strikes of an owner who is gone) reach the hook too.
+        for (const auto& p : Passives(*this))
+            if (!Skipped(flags, *p)) amount = p->OnHit(attacker, amount, flags, distance, skill);
         return amount;
     }
     return 0;
@@ -343,6 +341,8 @@ void Unit::Die(Unit* attacker) {
             if (Unit* u = self.get()) u->NotifyDead(fatal.get());
         });
     } else if (!IsBattleUnit(this)) {
+        // A unit killed while an action is held (a dash strike) must still fall.
+        ClearAction();
         PlayAction(ActionType::Death, false);
         eng::Tweens::Rotate(&object(), 1.0f, 3.0f).OnComplete([self, fatal] {
             if (Unit* u = self.get()) u->NotifyDead(fatal.get());
@@ -366,7 +366,10 @@ void Unit::NotifyDead(Unit* killerUnit) {
         }
     }
     if (FSM* f = GetFSM()) f->ClearStates();
-    if (Player* side = GetPlayer()) side->RemoveUnit(*this);
+    if (Player* side = GetPlayer())
+        side->RemoveUnit(*this);
+    else
+        scene().Destroy(&object());  // a unit on no side goes all the same
 }
 
 void Unit::RewardKill(UnitAttributes& dead) {
@@ -393,7 +396,8 @@ void Unit::RewardKill(UnitAttributes& dead) {
 }
 
 void Unit::StartHitFlash() {
-    if (flashing) return;
+    // An inactive unit cannot host the routine; marking it flashing would block every later flash.
+    if (flashing || !object().activeInHierarchy() || object().IsDestroying()) return;
     flashing = true;
     StartRoutine(HitFlash(this));
 }

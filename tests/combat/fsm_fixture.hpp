@@ -57,7 +57,7 @@ class HitLog : public PassiveSkill {
   public:
     std::vector<Hit> hits;
     void Tick() override {}
-    int OnHit(Unit& /*attacker*/, int amount, int flags, AttackDistance distance,
+    int OnHit(Unit* /*attacker*/, int amount, int flags, AttackDistance distance,
               Skill* /*skill*/) override {
         hits.push_back({amount, flags, distance, static_cast<float>(eng::Time::time)});
         return amount;

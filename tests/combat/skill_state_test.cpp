@@ -77,6 +77,20 @@ TEST_F(SkillStateTest, ClearingTheStatesRunsTheCastsExitAndRemovingItToo) {
     EXPECT_EQ(skill->endCasts, 0);
 }
 
+TEST_F(SkillStateTest, ANewCastRightAfterAStoppedOneIsNotToldItEnded) {
+    Fighter hero = MakeFighter(0, {0, 0, 0}, "hero");
+    auto first = MakeSkill(*hero.unit, true);
+    auto second = MakeSkill(*hero.unit, true);
+    ASSERT_TRUE(hero.fsm->TryCastSkill(first, nullptr));
+    hero.fsm->StopSkill();  // ended, still waiting in the list for this frame's removal
+    ASSERT_TRUE(hero.fsm->TryCastSkill(second, nullptr));
+    EXPECT_EQ(second->stateExits, 0);
+    ASSERT_EQ(hero.fsm->stateList.size(), 1u);
+    EXPECT_FALSE(hero.fsm->stateList[0]->ended);
+    Frames(1);
+    EXPECT_TRUE(hero.fsm->HasActiveState<SkillState>());
+}
+
 TEST_F(SkillStateTest, AnOrdinarySkillRunsBesideAWalk) {
     Fighter hero = MakeFighter(0, {0, 0, 0}, "hero");
     hero.fsm->SDWalk(false);

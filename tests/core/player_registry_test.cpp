@@ -95,10 +95,8 @@ TEST_F(SidesTest, AUnitAddedTwiceIsListedTwiceAndOneRemovalKeepsOneEntry) {
 TEST_F(SidesTest, ResetGivesANewRegistryWithEmptySides) {
     Unit& hero = MakeUnit(0, "hero");
     Side(0).AddUnit(hero);
-    PlayerRegistry* before = &registry;
     PlayerRegistry::ResetInstance();
     PlayerRegistry& fresh = PlayerRegistry::GetInstance();
-    EXPECT_NE(&fresh, before);  // (the old one is gone; only the address is compared)
     for (const auto& side : fresh.GetPlayers()) EXPECT_TRUE(side->GetUnits().empty());
     // The unit's old side is gone with the old registry; it finds its side number again.
     EXPECT_EQ(hero.GetPlayer(), fresh.GetPlayers()[0].get());

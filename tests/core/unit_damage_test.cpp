@@ -407,4 +407,33 @@ TEST_F(FightTest, KnockBackOnlyForTheHerosLandedShortBlowsOnGroundUnits) {
     eng::Random::ClearScript();
 }
 
+TEST_F(FightTest, KnockBackFromStraightAbovePushesRight) {
+    Unit& hero = Fighter(0, 100, "hero");
+    Unit& target = Fighter(1, 1000, "target");
+    MakeHero(hero);
+    hero.transform().SetPosition({0, 3, 0});
+    target.DealDamage(&hero, 10, kWai, AttackDistance::Short, nullptr, nullptr);
+    EXPECT_GT(target.rb->velocity().x, 0);
+}
+
+TEST_F(FightTest, HitsFromNobodyReachTheTargetsHitHook) {
+    Unit& target = Fighter(1, 100, "target");
+    auto spy = Spy(target, "t");
+    spy->onHitAdd = -15;  // a trait that softens falls
+    target.DealDamage(nullptr, 40, kWai, AttackDistance::Short, nullptr, nullptr);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0], "t.OnHit(40)");
+    EXPECT_EQ(target.attributes->GetHp(), 75);
+}
+
+TEST_F(FightTest, AFlashAskedOfAnInactiveUnitDoesNotBlockLaterFlashes) {
+    Unit& u = Fighter(1, 100, "u");
+    u.object().SetActive(false);
+    u.StartHitFlash();
+    EXPECT_FALSE(u.flashing);
+    u.object().SetActive(true);
+    u.StartHitFlash();
+    EXPECT_TRUE(u.flashing);
+}
+
 }  // namespace

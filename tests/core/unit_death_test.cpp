@@ -112,6 +112,15 @@ TEST_F(DeathTest, ShatteringUnitBreaksAtOnceAndClearsItsPiecesWithTheNotice) {
     for (const auto& piece : pieces) EXPECT_FALSE(piece);
 }
 
+TEST_F(DeathTest, AUnitKilledWhileAnActionIsHeldStillFalls) {
+    Unit& killer = Fighter(0, 100, "killer");
+    Unit& victim = Fighter(1, 50, "victim");
+    victim.SetAction(ActionType::Dash);
+    victim.DealDamage(&killer, 80, kWai, AttackDistance::Short, nullptr, nullptr);
+    EXPECT_EQ(victim.currentAction, ActionType::Death);
+    EXPECT_EQ(victim.heldAction, ActionType::None);
+}
+
 TEST_F(DeathTest, HeroWithoutPiecesStaysAndSendsNoNotice) {
     Unit& hero = Fighter(0, 50, "hero");
     MakeHero(hero);

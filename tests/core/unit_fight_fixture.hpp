@@ -53,7 +53,7 @@ class SpyPassive : public PassiveSkill {
     int OnAttack(Unit&, int amount, int flags, AttackDistance, Skill*) override {
         return Note("OnAttack", amount, flags) + onAttackAdd;
     }
-    int OnHit(Unit&, int amount, int flags, AttackDistance, Skill*) override {
+    int OnHit(Unit*, int amount, int flags, AttackDistance, Skill*) override {
         return Note("OnHit", amount, flags) + onHitAdd;
     }
     int OnHpChange(int amount, bool, int flags) override {

@@ -81,7 +81,7 @@ TEST_F(PassiveSkillTest, TheBaseHooksHandEveryAmountOnUnchanged) {
     TestPassive skill;
     for (int amount : {-30, 0, 45}) {
         EXPECT_EQ(skill.OnAttack(other, amount, 2, AttackDistance::Short, nullptr), amount);
-        EXPECT_EQ(skill.OnHit(other, amount, 4, AttackDistance::Far, &skill), amount);
+        EXPECT_EQ(skill.OnHit(&other, amount, 4, AttackDistance::Far, &skill), amount);
         EXPECT_EQ(skill.OnHpChange(amount, true, 2), amount);
         EXPECT_EQ(skill.OnDamageDealt(other, amount, 2, AttackDistance::Continue, nullptr), amount);
         EXPECT_EQ(skill.OnDamageTaken(self, amount, 2, AttackDistance::None, nullptr), amount);

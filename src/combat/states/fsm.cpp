@@ -177,6 +177,11 @@ void FSM::Jump(MapPlace* place, bool isPct) {
 bool FSM::TryCastSkill(const std::shared_ptr<ActiveSkill>& skill, Unit* target) {
     if (!skill || !Bind() || !CanCast(*skill)) return false;
     if (!mSkillState) mSkillState = std::make_unique<SkillState>(*owner.get(), *this);
+    // A skill state that ended earlier this frame still waits in the list for its removal;
+    // it leaves quietly now, or clearing the list below would tell the new skill its cast
+    // had ended before it began.
+    if (skill->usesSkillState && mSkillState->ended)
+        std::erase(stateList, static_cast<UnitState*>(mSkillState.get()));
     bool started = false;
     if (mSkillState->Start(skill, target)) {
         skill->cooldownLeft = skill->cooldownTime;

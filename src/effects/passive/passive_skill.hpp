@@ -44,7 +44,7 @@ class PassiveSkill : public Skill {
         return amount;
     }
     // The owner is being hit with the amount, before its defence and shield.
-    virtual int OnHit(Unit& /*attacker*/, int amount, int /*hitFlags*/, AttackDistance /*distance*/,
+    virtual int OnHit(Unit* /*attacker*/, int amount, int /*hitFlags*/, AttackDistance /*distance*/,
                       Skill* /*skill*/) {
         return amount;
     }
