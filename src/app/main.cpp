@@ -20,7 +20,7 @@
 #include "engine/time.hpp"
 
 namespace {
-constexpr const char* kStartScene = "sandbox";
+constexpr const char* kStartScene = "fight";
 }
 
 const char* UsageText() {

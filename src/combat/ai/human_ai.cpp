@@ -18,7 +18,9 @@ JIANGHU_COMPONENT(HumanAI);
 
 namespace {
 
-float HpRatio(Unit& u) { return u.attributes ? u.attributes->GetHpRatio() : 0.0f; }
+float HpRatio(Unit& u) {
+    return u.attributes ? u.attributes->GetHpRatio() : 0.0f;
+}
 
 bool Gone(const eng::Handle<Unit>& h) {
     Unit* u = h.get();
@@ -32,7 +34,9 @@ CoverPointManager* HumanAI::Cover() {
     return battle ? battle->coverManager.get() : nullptr;
 }
 
-void HumanAI::Read(eng::FieldReader& f) { f.Field("aiType", aiType); }
+void HumanAI::Read(eng::FieldReader& f) {
+    f.Field("aiType", aiType);
+}
 
 void HumanAI::Start() {
     human = GetComponent<Unit>();
@@ -126,10 +130,10 @@ void HumanAI::Update() {
         const float dx = at.x - retreatPoint.x, dy = at.y - retreatPoint.y;
         // A walk ends within its reach of the point, which may be farther than 1: that counts
         // as there, or the unit would stand short of its point for good.
-        const bool arrived = std::sqrt(dx * dx + dy * dy) < 1 ||
-                             (std::fabs(dx) < WalkState::kReachX &&
-                              std::fabs(dy) < WalkState::kReachY &&
-                              !machine->HasActiveState<WalkState>());
+        const bool arrived =
+            std::sqrt(dx * dx + dy * dy) < 1 ||
+            (std::fabs(dx) < WalkState::kReachX && std::fabs(dy) < WalkState::kReachY &&
+             !machine->HasActiveState<WalkState>());
         if (!arrived) {
             machine->WalkTo({retreatPoint.x, retreatPoint.y, 0});
         } else if (cover && cover->HasAssignment(*u)) {

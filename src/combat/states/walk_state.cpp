@@ -27,7 +27,9 @@ void AppendRun(std::deque<MapPlace*>& path, const List& list, int a, int b) {
     }
 }
 
-eng::Vec3 OnGround(eng::Vec2 p) { return {p.x, p.y, 0}; }
+eng::Vec3 OnGround(eng::Vec2 p) {
+    return {p.x, p.y, 0};
+}
 
 }  // namespace
 
@@ -41,8 +43,9 @@ bool WalkState::Start(eng::Vec3 point) {
         return true;
     }
     edgeWalk = false;
-    eng::RaycastHit hit = eng::PhysicsWorld::Of(u->scene()).RayCast(
-        {point.x, point.y + kProbeRise}, {0, -1}, kProbeLength, BalanceConfig::groundMask);
+    eng::RaycastHit hit = eng::PhysicsWorld::Of(u->scene())
+                              .RayCast({point.x, point.y + kProbeRise}, {0, -1}, kProbeLength,
+                                       BalanceConfig::groundMask);
     if (!hit || !battle) return false;
     auto found = battle->placeMap.find(hit.object);
     if (found == battle->placeMap.end() || !found->second) return false;
