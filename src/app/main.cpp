@@ -30,6 +30,7 @@ const char* UsageText() {
            "  --seed S          seed the random source (same seed, same battle)\n"
            "  --data-dir DIR    keep saves and preferences in DIR\n"
            "  --scene NAME      start in the named scene\n"
+           "  --screenshot FILE with --frames: save the last frame as FILE in the data folder\n"
            "  --help            show this text\n";
 }
 
@@ -54,6 +55,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
                 o.dataDir = value(i);
             } else if (a == "--scene") {
                 o.scene = value(i);
+            } else if (a == "--screenshot") {
+                o.screenshot = value(i);
             } else if (a == "--help" || a == "-h") {
                 o.help = true;
             } else {
@@ -101,6 +104,8 @@ int main(int argc, char** argv) {
         auto next = std::chrono::steady_clock::now();
         for (long n = 0; !opt.frames || n < *opt.frames; ++n) {
             window.PollEvents();
+            if (opt.frames && n + 1 == *opt.frames && !opt.screenshot.empty())
+                eng::Screen::CaptureScreenshot(opt.screenshot);
             // Escape leaves the game until the game's own screens take the key over.
             if (eng::Input::GetKeyDown(eng::Key::Escape)) eng::Screen::Quit();
             scene.Step(frame);

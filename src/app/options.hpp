@@ -11,6 +11,7 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::string dataDir;
     std::string scene;
+    std::string screenshot;  // a picture of the last frame, saved in the data folder
     bool help = false;
 };
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "battle/hub/unit_info_panel.hpp"
+#include "combat/ai/cover_point_manager.hpp"
 #include "battle/ui/base_layout.hpp"
+#include "core/balance_config.hpp"
 #include "core/game_state.hpp"
 #include "core/template_library.hpp"
 #include "core/unit.hpp"
@@ -29,7 +32,32 @@ void BattleController::Awake() {
 }
 
 void BattleController::Start() {
+    eng::Time::targetFrameRate = 60;
     BuildPlaces();
+    BindUnitRecords();
+    eng::Time::timeScale = BalanceConfig::gameSpeed;
+    if (Unit* hero = btlUnit.get()) hero->PlayAction(ActionType::Idle, true);
+}
+
+void BattleController::BindUnitRecords() {
+    eng::Object* units = unitTr.get();
+    if (!units) return;
+    const ConfigFactory& configs = ConfigFactory::GetInstance();
+    const auto& children = units->children();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        Unit* unit = children[i]->GetComponent<Unit>();
+        if (!unit) continue;
+        if (i == 0) {
+            // The player's own unit: the hub's record when there is one, else the start record.
+            auto record = UnitInfoPanel::unit
+                              ? UnitInfoPanel::unit
+                              : configs.CreateUnitAttributes(ConfigFactory::kPlayerKey);
+            unit->SetAttributes(record);
+            unit->RaiseShield(record->GetMaxShield());  // it starts with a full shield
+        } else {
+            unit->SetAttributes(configs.CreateUnitAttributes(unit->unitName));
+        }
+    }
 }
 
 void BattleController::Update() {
@@ -51,6 +79,7 @@ void BattleController::Read(eng::FieldReader& f) {
     f.Field("textToastMain", textToastMain);
     f.Field("explosionForce", explosionForce);
     f.Field("hjc", hjc);
+    f.Field("coverManager", coverManager);
 }
 
 // ---------------------------------------------------------------- map places

@@ -75,6 +75,9 @@ class BattleController : public eng::Component {
 
     // The battle unit's record, or none when there is no battle unit or it has no record.
     UnitAttributes* GetBattleUnitAttributes() const;
+    // Gives every unit under the unit container its record: the first the player's, the others
+    // the configured record of their unit name.
+    void BindUnitRecords();
 
     // --- Map places ---
     // Fills a record from a place object: its ground line in world space sorted left to right,

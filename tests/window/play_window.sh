@@ -9,8 +9,10 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
 fi
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-# The window check wants a window: drop the test run's dummy video driver.
-out=$(env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 60 \
+# The window check wants a window: drop the test run's dummy video driver. The X libraries keep
+# a few allocations to the end, which a sanitizer build would report as leaks.
+out=$(env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
+      ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout 60 \
       xvfb-run -a -s "-screen 0 1280x720x24" "$game" --frames 30 --data-dir "$data" 2>&1)
 rc=$?
 echo "$out"
