@@ -35,8 +35,6 @@ void BattleController::Start() {
     eng::Time::targetFrameRate = 60;
     BuildPlaces();
     BindUnitRecords();
-    eng::Time::timeScale = BalanceConfig::gameSpeed;
-    if (Unit* hero = btlUnit.get()) hero->PlayAction(ActionType::Idle, true);
 }
 
 void BattleController::BindUnitRecords() {
@@ -46,7 +44,8 @@ void BattleController::BindUnitRecords() {
     const auto& children = units->children();
     for (std::size_t i = 0; i < children.size(); ++i) {
         Unit* unit = children[i]->GetComponent<Unit>();
-        if (!unit) continue;
+        // A unit that was given its record before the battle started keeps it.
+        if (!unit || unit->attributes) continue;
         if (i == 0) {
             // The player's own unit: the hub's record when there is one, else the start record.
             auto record = UnitInfoPanel::unit

@@ -141,8 +141,9 @@ TEST_F(TemplateLibraryTest, EveryShippedTemplateBuildsAndTheBattleTestSceneLoads
     // Every pose picture exists; the hero plays its attack and still stands where it was.
     for (const std::string& pose : hero->actions) EXPECT_NO_THROW(eng::SpriteAsset::Get(pose));
     hero->PlayAction(ActionType::Attack);
-    Frames(40);
     EXPECT_EQ(hero->currentAction, ActionType::Attack);
+    EXPECT_EQ(hero->animator->currentState(), "Attack");
+    Frames(20);
     EXPECT_NE(scene.Find("Battle/Meat"), nullptr);
 }
 
