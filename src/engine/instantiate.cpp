@@ -53,12 +53,17 @@ Object* Instantiator::BuildEntry(const Data& entry, Object* parent, const std::s
         o = BuildEntry(t.data, parent, t.source, depth + 1);
         if (!entry.Has("name")) o->SetName(t.data.Has("name") ? t.data["name"].GetString(t.name) : t.name);
         ApplyObjectFields(o, entry, source, true);
-        if (entry.Has("active")) o->activeSelf_ = entry["active"].GetBool(true);
+        if (entry.Has("active")) {
+            o->activeSelf_ = entry["active"].GetBool(true);
+        o->RefreshActiveInHierarchy();
+            o->RefreshActiveInHierarchy();
+        }
     } else {
         std::string name = entry["name"].GetString("Object");
         o = scene_.NewObject(name, parent, false);
         ApplyObjectFields(o, entry, source, false);
         o->activeSelf_ = entry["active"].GetBool(true);
+        o->RefreshActiveInHierarchy();
         const Data& comps = entry["components"];
         if (!comps.IsNull() && !comps.IsArray()) throw AssetError(source + ": 'components' must be a list");
         for (const auto& ce : comps.Elements()) {

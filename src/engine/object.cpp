@@ -88,10 +88,9 @@ Object::Object(Scene& scene, std::string name)
 
 Object::~Object() = default;
 
-bool Object::activeInHierarchy() const {
-    for (const Object* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+void Object::RefreshActiveInHierarchy() {
+    activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    for (Object* c : children_) c->RefreshActiveInHierarchy();
 }
 
 void Object::SetLayer(int layer) {
@@ -104,6 +103,7 @@ void Object::SetActive(bool active) {
     if (active == activeSelf_) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    RefreshActiveInHierarchy();
     bool now = activeInHierarchy();
     if (was != now) PropagateActive(now);
 }
@@ -157,6 +157,7 @@ void Object::SetParent(Object* parent, bool keepWorld) {
     from.erase(std::remove(from.begin(), from.end(), this), from.end());
     parent_ = parent;
     (parent_ ? parent_->children_ : scene_.roots_).push_back(this);
+    RefreshActiveInHierarchy();
 
     if (keepWorld) {
         transform_.SetPosition(wp);
@@ -305,6 +306,7 @@ Object* Scene::NewObject(std::string name, Object* parent, bool awake) {
     objects_.push_back(std::move(o));
     raw->parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(raw);
+    raw->RefreshActiveInHierarchy();
     raw->awoken_ = awake && raw->activeInHierarchy();
     return raw;
 }

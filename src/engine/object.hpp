@@ -77,7 +77,7 @@ public:
     void SetLayer(int layer);
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     // True once Destroy was called; the object is still readable until the frame ends.
     bool IsDestroying() const { return destroying_; }
@@ -150,11 +150,14 @@ private:
     friend class Instantiator;
     void Attach(std::unique_ptr<Component> c);
     void PropagateActive(bool nowActive);
+    // Recomputes the cached hierarchy flag of this object and everything below it.
+    void RefreshActiveInHierarchy();
 
     Scene& scene_;
     std::string name_, tag_;
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // kept up to date: read on every frame step
     bool destroying_ = false;
     bool dead_ = false;  // freed at the end of this frame
     bool awoken_ = false;  // Awake has run for this object's components

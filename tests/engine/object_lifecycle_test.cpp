@@ -209,3 +209,28 @@ TEST_F(ObjectLifecycle, ComponentAddedWhileInactiveWakesOnActivation) {
     Frames(1);
     EXPECT_EQ(log.back(), "late.OnDestroy");
 }
+
+TEST_F(ObjectLifecycle, HierarchyActivityFollowsParentsThroughMovesAndTemplates) {
+    Object* a = scene.CreateObject("a");
+    Object* b = scene.CreateObject("b", a);
+    Object* c = scene.CreateObject("c", b);
+    a->SetActive(false);
+    EXPECT_FALSE(c->activeInHierarchy());
+    Object* d = scene.CreateObject("d", c);  // born under an inactive parent
+    EXPECT_FALSE(d->activeInHierarchy());
+    c->SetParent(nullptr);
+    EXPECT_TRUE(c->activeInHierarchy());
+    EXPECT_TRUE(d->activeInHierarchy());
+    b->SetActive(false);
+    a->SetActive(true);
+    EXPECT_TRUE(a->activeInHierarchy());
+    EXPECT_FALSE(b->activeInHierarchy());
+    c->SetParent(b);
+    EXPECT_FALSE(d->activeInHierarchy());
+    eng::Assets::AddTemplate("LifecycleNested", eng::Data::Parse(R"({"name": "N", "children": [
+        {"name": "Off", "active": false, "children": [{"name": "Deep"}]}]})",
+                                                                  "test"));
+    Object* n = scene.Instantiate("LifecycleNested");
+    EXPECT_TRUE(n->activeInHierarchy());
+    EXPECT_FALSE(n->Find("Off/Deep")->activeInHierarchy());
+}
