@@ -3,6 +3,7 @@
 #include "engine/fields.hpp"
 #include "engine/renderer.hpp"
 #include "engine/screen.hpp"
+#include "engine/sprite_asset.hpp"
 
 namespace eng {
 
@@ -75,6 +76,14 @@ void UiGraphic::Read(FieldReader& f) {
         SetDirty();
     }
     f.Field("raycastTarget", raycastTarget_);
+}
+
+std::string UiGraphic::ReadSprite(FieldReader& f) {
+    std::string sprite;
+    f.Field("sprite", sprite);
+    if (!sprite.empty() && !SpriteAsset::Exists(sprite))
+        f.Fail("sprite", "no sprite named '" + sprite + "'");
+    return sprite;
 }
 
 }  // namespace eng

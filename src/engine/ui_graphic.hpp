@@ -79,6 +79,8 @@ class UiGraphic : public Component {
     void Read(FieldReader& f) override;
 
   protected:
+    // Reads a "sprite" field naming an existing sprite; empty when the field is absent.
+    static std::string ReadSprite(FieldReader& f);
     // Fills the mesh for the element's rectangle.
     virtual void OnPopulateMesh(UiMeshData& mesh, const UiBox& box) = 0;
     void DrawMesh(Renderer& r, float canvasScale, int texture, Color inherited);

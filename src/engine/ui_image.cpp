@@ -146,12 +146,7 @@ void UiImage::Draw(Renderer& r, float canvasScale, Color inherited) {
 
 void UiImage::Read(FieldReader& f) {
     UiGraphic::Read(f);
-    std::string sprite;
-    f.Field("sprite", sprite);
-    if (!sprite.empty()) {
-        if (!SpriteAsset::Exists(sprite)) f.Fail("sprite", "no sprite named '" + sprite + "'");
-        sprite_ = sprite;
-    }
+    if (std::string sprite = ReadSprite(f); !sprite.empty()) sprite_ = sprite;
     ReadEnum(f, "type", type_, {"Simple", "Sliced", "Filled"});
     ReadEnum(f, "fillMethod", fillMethod_, {"Horizontal", "Vertical", "Radial360"});
     float amount = fillAmount_;

@@ -39,12 +39,7 @@ void UiMesh::Draw(Renderer& r, float canvasScale, Color inherited) {
 
 void UiMesh::Read(FieldReader& f) {
     UiGraphic::Read(f);
-    std::string sprite;
-    f.Field("sprite", sprite);
-    if (!sprite.empty()) {
-        if (!SpriteAsset::Exists(sprite)) f.Fail("sprite", "no sprite named '" + sprite + "'");
-        sprite_ = sprite;
-    }
+    if (std::string sprite = ReadSprite(f); !sprite.empty()) sprite_ = sprite;
 }
 
 JIANGHU_COMPONENT(UiMesh);
