@@ -1,7 +1,8 @@
 // Fight benchmark: the fight scene headless with N fighters (half on each side, every one with
 // its brain on), run at the battle's game speed. Each benchmark iteration is one frame; after a
 // second of warm-up it times 600 frames (10 s of play) and reports the mean and the worst frame
-// in milliseconds and the resident memory in megabytes. N = 50, 200 and 1000.
+// in milliseconds, the resident memory in megabytes and the trigger pairs the physics follows.
+// N = 50, 200 and 1000.
 //
 //   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DJIANGHU_BENCH=ON
 //   -DJIANGHU_TESTS=OFF cmake --build build/bench --target fight_bench && SDL_AUDIODRIVER=dummy
@@ -22,6 +23,7 @@
 #include "core/unit.hpp"
 #include "engine/log.hpp"
 #include "engine/object.hpp"
+#include "engine/physics_world.hpp"
 #include "engine/random.hpp"
 #include "engine/storage.hpp"
 #include "engine/time.hpp"
@@ -97,6 +99,8 @@ void BM_FightFrame(benchmark::State& state) {
 
         double total = 0, worst = 0;
         int frames = 0;
+        const auto& physics = eng::PhysicsWorld::Of(scene).stats();
+        std::int64_t pairsSum = 0;
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
             scene.Step(kFrame);
@@ -106,6 +110,7 @@ void BM_FightFrame(benchmark::State& state) {
             total += ms;
             worst = std::max(worst, ms);
             ++frames;
+            pairsSum += physics.triggerPairs;
         }
         int alive = 0;
         for (eng::Object* o : battle.unitTr->children())
@@ -114,6 +119,8 @@ void BM_FightFrame(benchmark::State& state) {
         state.counters["worst_ms"] = worst;
         state.counters["rss_MB"] = ResidentMegabytes();
         state.counters["alive_at_end"] = alive;
+        state.counters["trigger_pairs"] =
+            frames ? static_cast<double>(pairsSum) / frames : 0;  // followed, on average
         scene.Clear();
     }
     ResetGameWide();

@@ -39,9 +39,9 @@ Bounds Collider::bounds() const {
     if (pieces_.empty()) return {p, p};
     b2AABB box;
     bool first = true;
+    const b2Transform& xf = body_->GetTransform();
     for (const Piece& piece : pieces_) {
-        const b2Shape* s = piece.fixture->GetShape();
-        const b2Transform& xf = piece.fixture->GetBody()->GetTransform();
+        const b2Shape* s = piece.shape;
         b2AABB a;
         if (s->GetType() == b2Shape::e_polygon) {
             // Box2D pads polygons with a skin; the bounds are the exact outline.
@@ -73,7 +73,7 @@ Bounds Collider::bounds() const {
 bool Collider::OverlapPoint(Vec2 point) const {
     if (world_) world_->Sync();
     for (const Piece& piece : pieces_)
-        if (piece.fixture->TestPoint({point.x, point.y})) return true;
+        if (piece.shape->TestPoint(body_->GetTransform(), {point.x, point.y})) return true;
     return false;
 }
 
@@ -96,8 +96,12 @@ void Collider::OnDestroy() {
 
 void Collider::OnLayerChanged() {
     // New pieces meet Box2D's contact filter again with the new layer.
-    layer_ = object().layer();
-    dirty_ = true;
+    if (world_) {
+        world_->LayerChanged(this);
+    } else {
+        layer_ = object().layer();
+        dirty_ = true;
+    }
 }
 
 void Collider::Read(FieldReader& f) {

@@ -7,6 +7,7 @@
 // step or query. Disabling the collider, deactivating or destroying its object ends every
 // contact at once (the exits are reported right there).
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/math.hpp"
@@ -14,6 +15,7 @@
 
 class b2Body;
 class b2Fixture;
+class b2Shape;
 
 namespace eng {
 
@@ -74,10 +76,20 @@ class Collider : public Component {
 
   private:
     friend class PhysicsWorld;
+    struct ShapeDeleter {
+        void operator()(b2Shape* s) const;
+    };
     struct Piece {
+        // A solid piece is a Box2D fixture; a trigger's piece is a shape of ours that rides on
+        // the body without Box2D seeing it (the trigger pass finds its pairs itself).
         b2Fixture* fixture = nullptr;
-        Vec2 lo, hi;       // tight world bounds, refreshed once per contact pass
-        bool box = false;  // an axis-aligned rectangle: bounds are the exact shape
+        std::unique_ptr<b2Shape, ShapeDeleter> own;
+        const b2Shape* shape = nullptr;  // the fixture's or our own, in the body's space
+        Vec2 lo, hi;                     // tight world bounds, refreshed once per contact pass
+        enum class Form : std::uint8_t { Other, Box, Circle, Segment };
+        Form form = Form::Other;  // Box: an axis-aligned rectangle, its bounds are the shape
+        Vec2 center, end;         // a circle's centre, a segment's ends, in the world
+        float radius = 0;
     };
 
     // Read by the trigger pass for every collider each step: kept together.
@@ -96,6 +108,8 @@ class Collider : public Component {
 
     bool registered_ = false;
     bool dirty_ = true;
+    int listedLayer_ = -1;       // the world's per-layer list this collider sits in
+    int listedAt_ = -1;          // its place there
     b2Body* ownBody_ = nullptr;  // a fixed collider's own body
     Rigidbody* rb_ = nullptr;
     std::vector<Piece> pieces_;

@@ -239,6 +239,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         std::uint32_t id = 0;
         std::uint32_t layerBit = 0, mask = 0;
         std::int32_t proxy = b2_nullNode;
+        float angle = 0;  // its body's, when last bounded
         bool trigger = false, active = false;
         bool fresh = true;  // new in the tree or its filter changed: meet everyone again
     };
@@ -272,7 +273,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     };
 
     b2World world{b2Vec2(0, -20)};
-    std::vector<Collider*> colliders;  // registration order
+    static constexpr unsigned kLayers = 32;
+    std::vector<Collider*> colliders;         // registration order
+    std::vector<Collider*> byLayer[kLayers];  // by the layer of each collider's object
     std::vector<Rigidbody*> bodies;
     std::unordered_map<std::uint32_t, Collider*> byId;
     std::map<std::uint64_t, Contact> contacts;  // solid pairs Box2D brought into touch
@@ -461,15 +464,15 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
 
     // ------------------------------------------------ bounds
 
-    // Tight world bounds of each piece.
+    // Tight world bounds of each piece, and the plain forms the exact test has short cuts for.
     static void Bound(Collider* c) {
         bool first = true;
         c->singleBox_ = false;
+        const b2Transform& xf = c->body_->GetTransform();
         for (auto& piece : c->pieces_) {
-            const b2Shape* s = piece.fixture->GetShape();
-            const b2Transform& xf = piece.fixture->GetBody()->GetTransform();
+            const b2Shape* s = piece.shape;
             b2Vec2 lo, hi;
-            piece.box = false;
+            piece.form = Collider::Piece::Form::Other;
             if (s->GetType() == b2Shape::e_polygon) {
                 const auto* poly = static_cast<const b2PolygonShape*>(s);
                 b2Vec2 v[b2_maxPolygonVertices];
@@ -482,29 +485,37 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
                 }
                 if (poly->m_count == 4) {
                     // Every corner on the bounds: an upright rectangle, the bounds are exact.
-                    piece.box = true;
-                    for (int i = 0; i < 4 && piece.box; ++i) {
+                    bool box = true;
+                    for (int i = 0; i < 4 && box; ++i) {
                         bool onX =
                             std::fabs(v[i].x - lo.x) < 1e-5f || std::fabs(v[i].x - hi.x) < 1e-5f;
                         bool onY =
                             std::fabs(v[i].y - lo.y) < 1e-5f || std::fabs(v[i].y - hi.y) < 1e-5f;
-                        piece.box = onX && onY;
+                        box = onX && onY;
                     }
+                    if (box) piece.form = Collider::Piece::Form::Box;
                 }
             } else if (s->GetType() == b2Shape::e_circle) {
                 const auto* circle = static_cast<const b2CircleShape*>(s);
                 b2Vec2 p = b2Mul(xf, circle->m_p), r(circle->m_radius, circle->m_radius);
                 lo = p - r;
                 hi = p + r;
+                piece.form = Collider::Piece::Form::Circle;
+                piece.center = {p.x, p.y};
+                piece.radius = circle->m_radius;
             } else {
                 const auto* e = static_cast<const b2EdgeShape*>(s);
                 b2Vec2 v1 = b2Mul(xf, e->m_vertex1), v2 = b2Mul(xf, e->m_vertex2);
                 lo = b2Min(v1, v2);
                 hi = b2Max(v1, v2);
+                piece.form = Collider::Piece::Form::Segment;
+                piece.center = {v1.x, v1.y};
+                piece.end = {v2.x, v2.y};
             }
             piece.lo = {lo.x, lo.y};
             piece.hi = {hi.x, hi.y};
-            c->singleBox_ = first && piece.box && c->pieces_.size() == 1;
+            c->singleBox_ =
+                first && piece.form == Collider::Piece::Form::Box && c->pieces_.size() == 1;
             if (first) {
                 c->lo_ = piece.lo;
                 c->hi_ = piece.hi;
@@ -521,17 +532,194 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
                blo.y <= ahi.y + kTouch;
     }
 
-    // The exact shapes, once their bounds meet.
-    static bool Overlap(const Collider* a, const Collider* b) {
+    static bool Inside(const Collider::Piece& in, const Collider::Piece& box) {
+        return box.lo.x <= in.lo.x && in.hi.x <= box.hi.x && box.lo.y <= in.lo.y &&
+               in.hi.y <= box.hi.y;
+    }
+
+    // Squared distance from a point to a rectangle and to a segment.
+    static float BoxDistance2(Vec2 p, Vec2 lo, Vec2 hi) {
+        float dx = std::max(std::max(lo.x - p.x, 0.0f), p.x - hi.x);
+        float dy = std::max(std::max(lo.y - p.y, 0.0f), p.y - hi.y);
+        return dx * dx + dy * dy;
+    }
+    static float SegmentDistance2(Vec2 p, Vec2 a, Vec2 b) {
+        Vec2 ab = b - a, ap = p - a;
+        float len2 = ab.x * ab.x + ab.y * ab.y;
+        float t = len2 > 0 ? std::clamp((ap.x * ab.x + ap.y * ab.y) / len2, 0.0f, 1.0f) : 0;
+        Vec2 d = ap - ab * t;
+        return d.x * d.x + d.y * d.y;
+    }
+    // Whether a segment crosses a rectangle (clipped against its two slabs).
+    static bool SegmentCrossesBox(Vec2 a, Vec2 b, Vec2 lo, Vec2 hi) {
+        float t0 = 0, t1 = 1;
+        const float from[2] = {a.x, a.y}, delta[2] = {b.x - a.x, b.y - a.y};
+        const float low[2] = {lo.x, lo.y}, high[2] = {hi.x, hi.y};
+        for (int k = 0; k < 2; ++k) {
+            if (delta[k] == 0) {
+                if (from[k] < low[k] || from[k] > high[k]) return false;
+                continue;
+            }
+            float u = (low[k] - from[k]) / delta[k], v = (high[k] - from[k]) / delta[k];
+            if (u > v) std::swap(u, v);
+            t0 = std::max(t0, u);
+            t1 = std::min(t1, v);
+            if (t0 > t1) return false;
+        }
+        return true;
+    }
+
+    // How far (summed over both sides, see `travel`) two touching pieces may still move apart
+    // and touch, when neither turns nor changes: their displacement in any direction is at most
+    // that travel per axis, so at most sqrt(2) times it. Float rounding gets kFloatGuard.
+    static constexpr double kFloatGuard = 1e-4;
+    static constexpr double kInvSqrt2 = 0.70710678118654752;
+    static double Hold(double reach, double dist2) {
+        return (reach - std::sqrt(dist2)) * kInvSqrt2 - kFloatGuard;
+    }
+    // The same for a signed distance (below 0: that deep inside).
+    static double HoldSigned(double reach, double dist) {
+        return (reach - dist) * kInvSqrt2 - kFloatGuard;
+    }
+
+    // Whether two pieces whose bounds meet touch: plain forms directly, the rest through GJK.
+    // `hold` gets how long a touch is sure to hold (below 0: test again next step).
+    static bool PiecesTouch(const Collider::Piece& a, const Collider::Piece& b,
+                            const b2Transform& xa, const b2Transform& xb, double& hold) {
+        using Form = Collider::Piece::Form;
+        hold = -1;
+        if (a.form == Form::Box && b.form == Form::Box) {
+            double m = std::min(
+                std::min(double{b.hi.x} + kTouch - a.lo.x, double{a.hi.x} + kTouch - b.lo.x),
+                std::min(double{b.hi.y} + kTouch - a.lo.y, double{a.hi.y} + kTouch - b.lo.y));
+            hold = m - kFloatGuard;
+            return true;
+        }
+        if (a.form == Form::Circle && b.form == Form::Circle) {
+            float dx = a.center.x - b.center.x, dy = a.center.y - b.center.y;
+            float reach = a.radius + b.radius + kTouch;
+            float d2 = dx * dx + dy * dy;
+            if (d2 > reach * reach) return false;
+            hold = Hold(reach, d2);
+            return true;
+        }
+        if (a.form == Form::Box || b.form == Form::Box) {
+            const Collider::Piece& box = a.form == Form::Box ? a : b;
+            const Collider::Piece& other = a.form == Form::Box ? b : a;
+            if (other.form == Form::Circle) {
+                float reach = other.radius + kTouch;
+                float d2 = BoxDistance2(other.center, box.lo, box.hi);
+                if (d2 > reach * reach) return false;
+                hold = Hold(reach, d2);
+                return true;
+            }
+            if (other.form == Form::Segment) {
+                // Apart, the nearest points are an end of the segment or a corner of the box.
+                Vec2 p = other.center, q = other.end;
+                if (SegmentCrossesBox(p, q, box.lo, box.hi)) return true;
+                float d2 =
+                    std::min(BoxDistance2(p, box.lo, box.hi), BoxDistance2(q, box.lo, box.hi));
+                for (Vec2 corner :
+                     {box.lo, box.hi, Vec2{box.lo.x, box.hi.y}, Vec2{box.hi.x, box.lo.y}})
+                    d2 = std::min(d2, SegmentDistance2(corner, p, q));
+                return d2 <= kTouch * kTouch;
+            }
+            if (Inside(other, box)) {
+                hold = std::min(
+                           std::min(double{other.lo.x} - box.lo.x, double{box.hi.x} - other.hi.x),
+                           std::min(double{other.lo.y} - box.lo.y, double{box.hi.y} - other.hi.y)) -
+                       kFloatGuard;
+                return true;
+            }
+        }
+        if ((a.form == Form::Circle && b.form == Form::Segment) ||
+            (a.form == Form::Segment && b.form == Form::Circle)) {
+            const Collider::Piece& circle = a.form == Form::Circle ? a : b;
+            const Collider::Piece& seg = a.form == Form::Circle ? b : a;
+            float reach = circle.radius + kTouch;
+            return SegmentDistance2(circle.center, seg.center, seg.end) <= reach * reach;
+        }
+        const bool polyA = a.shape->GetType() == b2Shape::e_polygon;
+        const bool polyB = b.shape->GetType() == b2Shape::e_polygon;
+        if (polyA && (polyB || b.form == Form::Circle)) return PolygonTouch(a, xa, b, xb, hold);
+        if (polyB && a.form == Form::Circle) return PolygonTouch(b, xb, a, xa, hold);
+        return Gap(a.shape, xa, b.shape, xb) <= kTouch;
+    }
+
+    // A polygon (any turn) against a polygon or a circle. A circle is measured exactly; two
+    // polygons clearly apart on one of their sides' normals, or apart on none, need no GJK.
+    static bool PolygonTouch(const Collider::Piece& a, const b2Transform& xa,
+                             const Collider::Piece& b, const b2Transform& xb, double& hold) {
+        const auto* pa = static_cast<const b2PolygonShape*>(a.shape);
+        b2Vec2 va[b2_maxPolygonVertices], na[b2_maxPolygonVertices];
+        for (int i = 0; i < pa->m_count; ++i) {
+            va[i] = b2Mul(xa, pa->m_vertices[i]);
+            na[i] = b2Mul(xa.q, pa->m_normals[i]);
+        }
+        if (b.shape->GetType() == b2Shape::e_circle) {
+            b2Vec2 c{b.center.x, b.center.y};
+            float reach = b.radius + kTouch;
+            float most = -1e30f;  // how far the centre is out past the farthest side
+            for (int i = 0; i < pa->m_count; ++i) most = std::max(most, b2Dot(na[i], c - va[i]));
+            if (most <= 0) {  // the centre is inside, at least that deep
+                hold = HoldSigned(reach, most);
+                return true;
+            }
+            if (most > reach) return false;
+            float d2 = 1e30f;
+            for (int i = 0; i < pa->m_count; ++i) {
+                b2Vec2 p = va[i], q = va[i + 1 < pa->m_count ? i + 1 : 0];
+                d2 = std::min(d2, SegmentDistance2(b.center, {p.x, p.y}, {q.x, q.y}));
+            }
+            if (d2 > reach * reach) return false;
+            hold = Hold(reach, d2);
+            return true;
+        }
+        const auto* pb = static_cast<const b2PolygonShape*>(b.shape);
+        b2Vec2 vb[b2_maxPolygonVertices], nb[b2_maxPolygonVertices];
+        for (int i = 0; i < pb->m_count; ++i) {
+            vb[i] = b2Mul(xb, pb->m_vertices[i]);
+            nb[i] = b2Mul(xb.q, pb->m_normals[i]);
+        }
+        // The largest gap along a side's normal: a lower bound of the distance, and no gap
+        // along any side means they overlap.
+        auto most = [](const b2Vec2* v, const b2Vec2* n, int count, const b2Vec2* w, int wc) {
+            float best = -1e30f;
+            for (int i = 0; i < count; ++i) {
+                float least = 1e30f;
+                for (int j = 0; j < wc; ++j) least = std::min(least, b2Dot(n[i], w[j] - v[i]));
+                best = std::max(best, least);
+            }
+            return best;
+        };
+        float sep = std::max(most(va, na, pa->m_count, vb, pb->m_count),
+                             most(vb, nb, pb->m_count, va, pa->m_count));
+        if (sep > 2 * kTouch) return false;
+        if (sep < -kTouch) {
+            // Convex shapes: the least overlap along the sides' normals is how far apart
+            // either must move to part.
+            hold = HoldSigned(kTouch, sep);
+            return true;
+        }
+        return Gap(a.shape, xa, b.shape, xb) <= kTouch;
+    }
+
+    // The exact shapes, once their bounds meet; `hold` as for PiecesTouch, for the best witness.
+    static bool Overlap(const Collider* a, const Collider* b, double& hold) {
+        const b2Transform& xa = a->body_->GetTransform();
+        const b2Transform& xb = b->body_->GetTransform();
+        bool touch = false;
+        hold = -1;
         for (const auto& pa : a->pieces_)
             for (const auto& pb : b->pieces_) {
                 if (!BoxesMeet(pa.lo, pa.hi, pb.lo, pb.hi)) continue;
-                if (pa.box && pb.box) return true;
-                if (Gap(pa.fixture->GetShape(), pa.fixture->GetBody()->GetTransform(),
-                        pb.fixture->GetShape(), pb.fixture->GetBody()->GetTransform()) <= kTouch)
-                    return true;
+                double h;
+                if (!PiecesTouch(pa, pb, xa, xb, h)) continue;
+                touch = true;
+                hold = std::max(hold, h);
+                if (hold > 0.05) return true;  // sure for a while: enough
             }
-        return false;
+        return touch;
     }
 
     // ------------------------------------------------ the pass
@@ -559,7 +747,12 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
             }
             Bound(c);
             Vec2 lo = c->lo_, hiTouch{c->hi_.x + kTouch, c->hi_.y + kTouch};
-            if (wasActive && !e.fresh && isBox[slot] == c->singleBox_) {
+            // The travel of the bounds is the travel of every piece only while the body keeps
+            // its angle: a turned body tests its pairs again.
+            float angle = c->body_->GetAngle();
+            bool turned = angle != e.angle;
+            e.angle = angle;
+            if (wasActive && !e.fresh && !turned && isBox[slot] == c->singleBox_) {
                 // Measured on the very numbers the test compares, in double: exact.
                 double d = std::max(
                     std::max(std::fabs(double{lo.x} - h.lo.x), std::fabs(double{lo.y} - h.lo.y)),
@@ -706,13 +899,17 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
             double least = std::min(std::min(m1, m2), std::min(m3, m4));
             bool meet = least >= 0 && !p.blocked;
             bool boxes = isBox[p.a] & isBox[p.b];
-            bool now = meet && (boxes || Overlap(entries[p.a].c, entries[p.b].c));
+            double hold = -1;
+            bool now = meet && (boxes || Overlap(entries[p.a].c, entries[p.b].c, hold));
             // Bounds that meet lie inside the boxes in the tree, so those meet too.
             bool can = meet || (!p.blocked && b2TestOverlap(a.fat, b.fat));
             // The answer holds while every margin keeps its sign: for boxes that meet, the
             // least margin; for bounds apart, the most negative one (that one keeps them apart).
+            // Other shapes that touch: while neither turns (see Refresh), the touch the test
+            // found holds as far as it says.
             double margin = -1;
             if (meet && boxes) margin = least;
+            if (meet && !boxes && now) margin = hold;
             if (!meet) margin = -least;
             double guard = 1e-9 * (1 + moved);
             p.until = margin - guard > 0 ? moved + margin - guard : kRetest;
@@ -852,6 +1049,13 @@ void PhysicsWorld::Register(Collider* c) {
     impl_->colliders.push_back(c);
     impl_->byId[c->id_] = c;
     impl_->AddEntry(c);
+    List(c);
+}
+
+void PhysicsWorld::LayerChanged(Collider* c) {
+    c->layer_ = c->object().layer();
+    c->dirty_ = true;
+    if (c->registered_) List(c);
 }
 
 void PhysicsWorld::Unregister(Collider* c) {
@@ -860,16 +1064,13 @@ void PhysicsWorld::Unregister(Collider* c) {
     list.erase(std::remove(list.begin(), list.end(), c), list.end());
     impl_->byId.erase(c->id_);
     impl_->RemoveEntry(c);
+    Unlist(c);
     c->registered_ = false;
 }
 
 void PhysicsWorld::Detach(Collider* c, bool report) {
     // Pieces go first: Box2D ends their touching contacts as they go.
-    if (!c->pieces_.empty()) {
-        for (auto& piece : c->pieces_) c->body_->DestroyFixture(piece.fixture);
-        c->pieces_.clear();
-        if (c->rb_) ApplyMass(c->rb_);
-    }
+    if (DropPieces(c) && c->rb_) ApplyMass(c->rb_);
     if (c->ownBody_) {
         impl_->world.DestroyBody(c->ownBody_);
         c->ownBody_ = nullptr;
@@ -960,64 +1161,136 @@ void PhysicsWorld::ApplyMass(Rigidbody* rb) {
     body->SetMassData(&md);
 }
 
-void PhysicsWorld::Sync() {
+bool PhysicsWorld::BeginSync() {
     Impl& m = *impl_;
-    if (m.world.IsLocked()) return;  // never from inside a step
+    if (m.world.IsLocked()) return false;  // never from inside a step
     if (PhysicsLayers::version() != m.layersVersion) {
         m.layersVersion = PhysicsLayers::version();
         for (Collider* c : m.colliders) c->dirty_ = true;
     }
-    for (Rigidbody* rb : m.bodies) {
-        if (!rb->isActiveAndEnabled()) continue;
-        Transform& t = rb->transform();
-        std::uint64_t v = t.version();
-        if (!rb->body_) {
-            b2BodyDef def;
-            Vec3 p = t.position();
-            def.position = {p.x, p.y};
-            def.angle = t.rotation() * mathf::kDeg2Rad;
-            def.allowSleep = false;
-            rb->body_ = m.world.CreateBody(&def);
-            rb->Apply();
-            rb->syncedVersion_ = v;
-        } else if (v != rb->syncedVersion_) {
-            // The object was moved by hand: the body jumps there.
-            Vec3 p = t.position();
-            rb->body_->SetTransform({p.x, p.y}, t.rotation() * mathf::kDeg2Rad);
-            rb->body_->SetAwake(true);
-            rb->syncedVersion_ = v;
-        }
+    return true;
+}
+
+void PhysicsWorld::Sync() {
+    Impl& m = *impl_;
+    if (!BeginSync()) return;
+    for (Rigidbody* rb : m.bodies) SyncBody(rb);
+    for (std::size_t i = 0; i < m.colliders.size(); ++i) SyncCollider(m.colliders[i], false);
+}
+
+void PhysicsWorld::SyncFor(int layerMask, bool triggers) {
+    Impl& m = *impl_;
+    if (static_cast<std::uint32_t>(layerMask) == ~std::uint32_t{0} && triggers) {
+        Sync();
+        return;
     }
-    for (std::size_t i = 0; i < m.colliders.size(); ++i) {
-        Collider* c = m.colliders[i];
-        if (!c->isActiveAndEnabled()) continue;
-        const Transform& t = c->transform();
-        if (!c->dirty_) {
-            if (c->rb_) {
-                std::uint64_t rel = t.version() - c->rb_->transform().version();
-                if (rel == c->builtVersion_ && t.lossyScale() == c->builtScale_) continue;
-            } else {
-                std::uint64_t v = t.version();
-                if (v == c->builtVersion_) continue;
-                if (c->ownBody_ && t.lossyScale() == c->builtScale_) {
-                    Vec3 p = t.position();
-                    c->ownBody_->SetTransform({p.x, p.y}, t.rotation() * mathf::kDeg2Rad);
-                    c->builtVersion_ = v;
-                    continue;
-                }
+    // A query sees only the colliders of its layers: a frame of units probing for the ground
+    // brings the ground up to date, not every unit (the step syncs everything anyway).
+    if (!BeginSync()) return;
+    for (unsigned layer = 0; layer < Impl::kLayers; ++layer) {
+        if (!LayerIn(layerMask, static_cast<int>(layer))) continue;
+        const auto& list = m.byLayer[layer];
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (triggers || !list[i]->isTrigger_) SyncCollider(list[i], true);
+    }
+}
+
+void PhysicsWorld::SyncOne(Rigidbody* rb) {
+    // The body and the shapes on it: a push needs its centre and inertia.
+    if (!BeginSync()) return;
+    SyncBody(rb);
+    std::vector<Collider*> list;
+    rb->object().GetComponentsInChildren(list);
+    for (Collider* c : list)
+        if (c->registered_) SyncCollider(c, true);
+}
+
+void PhysicsWorld::SyncBody(Rigidbody* rb) {
+    Impl& m = *impl_;
+    if (!rb->registered_ || !rb->isActiveAndEnabled()) return;
+    Transform& t = rb->transform();
+    std::uint64_t v = t.version();
+    if (!rb->body_) {
+        b2BodyDef def;
+        Vec3 p = t.position();
+        def.position = {p.x, p.y};
+        def.angle = t.rotation() * mathf::kDeg2Rad;
+        def.allowSleep = false;
+        rb->body_ = m.world.CreateBody(&def);
+        rb->Apply();
+        rb->syncedVersion_ = v;
+    } else if (v != rb->syncedVersion_) {
+        // The object was moved by hand: the body jumps there.
+        Vec3 p = t.position();
+        rb->body_->SetTransform({p.x, p.y}, t.rotation() * mathf::kDeg2Rad);
+        rb->body_->SetAwake(true);
+        rb->syncedVersion_ = v;
+    }
+}
+
+void PhysicsWorld::SyncCollider(Collider* c, bool alone) {
+    if (!c->isActiveAndEnabled()) return;
+    // Alone (not within a whole sync, where every body went first): the body goes first.
+    if (alone && c->rb_) SyncBody(c->rb_);
+    const Transform& t = c->transform();
+    if (!c->dirty_) {
+        if (c->rb_) {
+            std::uint64_t rel = t.version() - c->rb_->transform().version();
+            if (rel == c->builtVersion_ && t.lossyScale() == c->builtScale_) return;
+        } else {
+            std::uint64_t v = t.version();
+            if (v == c->builtVersion_) return;
+            if (c->ownBody_ && t.lossyScale() == c->builtScale_) {
+                Vec3 p = t.position();
+                c->ownBody_->SetTransform({p.x, p.y}, t.rotation() * mathf::kDeg2Rad);
+                c->builtVersion_ = v;
+                return;
             }
         }
-        Build(c);
     }
+    if (alone)
+        if (Rigidbody* rb = c->object().GetComponentInParent<Rigidbody>()) SyncBody(rb);
+    Build(c);
+}
+
+void PhysicsWorld::List(Collider* c) {
+    Impl& m = *impl_;
+    int layer = c->object().layer();
+    if (layer == c->listedLayer_) return;
+    Unlist(c);
+    if (layer < 0 || layer >= static_cast<int>(Impl::kLayers)) return;
+    auto& list = m.byLayer[static_cast<std::size_t>(layer)];
+    c->listedLayer_ = layer;
+    c->listedAt_ = static_cast<int>(list.size());
+    list.push_back(c);
+}
+
+void PhysicsWorld::Unlist(Collider* c) {
+    if (c->listedLayer_ < 0) return;
+    auto& list = impl_->byLayer[static_cast<std::size_t>(c->listedLayer_)];
+    auto at = static_cast<std::size_t>(c->listedAt_);
+    list[at] = list.back();
+    list[at]->listedAt_ = static_cast<int>(at);
+    list.pop_back();
+    c->listedLayer_ = -1;
+    c->listedAt_ = -1;
+}
+
+bool PhysicsWorld::DropPieces(Collider* c) {
+    bool solid = false;
+    for (auto& piece : c->pieces_)
+        if (piece.fixture) {
+            c->body_->DestroyFixture(piece.fixture);
+            solid = true;
+        }
+    c->pieces_.clear();
+    return solid;
 }
 
 void PhysicsWorld::Build(Collider* c) {
     Impl& m = *impl_;
     // Remove the old pieces quietly: contacts carry over by pair, the next pass compares.
-    if (!c->pieces_.empty()) {
-        for (auto& piece : c->pieces_) c->body_->DestroyFixture(piece.fixture);
-        c->pieces_.clear();
-    }
+    DropPieces(c);
     c->dirty_ = false;
     c->layer_ = c->object().layer();
     if (c->slot_ >= 0) m.entries[static_cast<std::size_t>(c->slot_)].fresh = true;
@@ -1070,11 +1343,20 @@ void PhysicsWorld::Build(Collider* c) {
     def.density = 1;
     def.friction = c->friction_;
     def.restitution = c->bounciness_;
-    def.isSensor = c->isTrigger_;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(c);
-    auto add = [&](const b2Shape& s) {
-        def.shape = &s;
-        c->pieces_.push_back({body->CreateFixture(&def), {}, {}, false});
+    // Solid pieces become fixtures. A trigger's stay out of Box2D: its broad phase would only
+    // pair them for nothing, and they must not weigh on the body.
+    auto add = [&](const auto& s) {
+        Collider::Piece piece;
+        if (c->isTrigger_) {
+            piece.own.reset(new std::decay_t<decltype(s)>(s));
+            piece.shape = piece.own.get();
+        } else {
+            def.shape = &s;
+            piece.fixture = body->CreateFixture(&def);
+            piece.shape = piece.fixture->GetShape();
+        }
+        c->pieces_.push_back(std::move(piece));
     };
     for (const auto& s : shapes) {
         switch (s.kind) {
@@ -1108,7 +1390,11 @@ void PhysicsWorld::Build(Collider* c) {
     }
     if (c->pieces_.empty())
         Log::Warn("physics", "collider on ", c->object().name(), " has no usable shape");
-    if (rb) ApplyMass(rb);
+    if (rb && !c->isTrigger_) ApplyMass(rb);
+}
+
+void Collider::ShapeDeleter::operator()(b2Shape* s) const {
+    delete s;
 }
 
 void PhysicsWorld::Simulate(float dt) {
@@ -1131,6 +1417,7 @@ void PhysicsWorld::Simulate(float dt) {
     }
     m.events.clear();
     m.TriggerPass();
+    stats_.triggerPairs = static_cast<std::int64_t>(m.pairs.size() - m.freePairs.size());
     m.CollisionPass();
     Dispatch();
 }
@@ -1254,18 +1541,35 @@ struct RayQuery : b2RayCastCallback {
     }
 };
 
-// Oldest collider first, each once.
-std::vector<Collider*> Unique(std::vector<Collider*> list, const std::vector<Collider*>& order) {
-    std::vector<Collider*> out;
-    for (Collider* c : order)
-        if (std::find(list.begin(), list.end(), c) != list.end()) out.push_back(c);
-    return out;
-}
 }  // namespace
+
+// Oldest collider first (ids go up in the order colliders are made), each once.
+std::vector<Collider*> PhysicsWorld::Unique(std::vector<Collider*> list) {
+    std::sort(list.begin(), list.end(),
+              [](const Collider* a, const Collider* b) { return a->id_ < b->id_; });
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    return list;
+}
+
+// Triggers live outside Box2D: queries that take them in ask each trigger of their layers.
+template <class F>
+void PhysicsWorld::ForEachTriggerPiece(int layerMask, const F& f) {
+    Impl& m = *impl_;
+    for (unsigned layer = 0; layer < Impl::kLayers; ++layer) {
+        if (!LayerIn(layerMask, static_cast<int>(layer))) continue;
+        for (Collider* c : m.byLayer[layer]) {
+            if (!c->isTrigger_ || c->pieces_.empty() || !c->body_ || !c->body_->IsEnabled())
+                continue;
+            const b2Transform& xf = c->body_->GetTransform();
+            for (const Collider::Piece& piece : c->pieces_)
+                if (f(c, *piece.shape, xf)) break;  // true: done with this collider
+        }
+    }
+}
 
 std::vector<RaycastHit> PhysicsWorld::RayCastAll(Vec2 origin, Vec2 direction, float distance,
                                                  int layerMask, bool includeTriggers) {
-    Sync();
+    SyncFor(layerMask, includeTriggers);
     Vec2 dir = direction.Normalized();
     if (dir.x == 0 && dir.y == 0) return {};
     RayQuery rq;
@@ -1283,9 +1587,26 @@ std::vector<RaycastHit> PhysicsWorld::RayCastAll(Vec2 origin, Vec2 direction, fl
     impl_->world.QueryAABB(&inside, box);
     for (Collider* c : inside.found)
         rq.hits.push_back({c, &c->object(), c->attachedRigidbody(), origin, -dir, 0});
-    if (distance > 0) {
-        Vec2 end = origin + dir * distance;
-        impl_->world.RayCast(&rq, {origin.x, origin.y}, {end.x, end.y});
+    Vec2 end = origin + dir * distance;
+    if (distance > 0) impl_->world.RayCast(&rq, {origin.x, origin.y}, {end.x, end.y});
+    if (includeTriggers) {
+        b2Vec2 o{origin.x, origin.y};
+        b2RayCastInput in{o, {end.x, end.y}, 1};
+        ForEachTriggerPiece(
+            layerMask, [&](Collider* c, const b2Shape& shape, const b2Transform& xf) {
+                if (shape.TestPoint(xf, o)) {
+                    rq.hits.push_back({c, &c->object(), c->attachedRigidbody(), origin, -dir, 0});
+                } else if (b2RayCastOutput out; distance > 0 && shape.RayCast(&out, in, xf, 0)) {
+                    b2Vec2 p = o + out.fraction * (in.p2 - o);
+                    rq.hits.push_back({c,
+                                       &c->object(),
+                                       c->attachedRigidbody(),
+                                       {p.x, p.y},
+                                       {out.normal.x, out.normal.y},
+                                       out.fraction * distance});
+                }
+                return false;
+            });
     }
     // Nearest hit of each collider, nearest first.
     std::sort(rq.hits.begin(), rq.hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
@@ -1309,7 +1630,7 @@ RaycastHit PhysicsWorld::RayCast(Vec2 origin, Vec2 direction, float distance, in
 
 std::vector<Collider*> PhysicsWorld::OverlapPointAll(Vec2 point, int layerMask,
                                                      bool includeTriggers) {
-    Sync();
+    SyncFor(layerMask, includeTriggers);
     PointQuery q;
     q.point = {point.x, point.y};
     q.mask = layerMask;
@@ -1318,7 +1639,14 @@ std::vector<Collider*> PhysicsWorld::OverlapPointAll(Vec2 point, int layerMask,
     box.lowerBound = {point.x - kTouch, point.y - kTouch};
     box.upperBound = {point.x + kTouch, point.y + kTouch};
     impl_->world.QueryAABB(&q, box);
-    return Unique(std::move(q.found), impl_->colliders);
+    if (includeTriggers)
+        ForEachTriggerPiece(layerMask,
+                            [&](Collider* c, const b2Shape& shape, const b2Transform& xf) {
+                                if (!shape.TestPoint(xf, q.point)) return false;
+                                q.found.push_back(c);
+                                return true;
+                            });
+    return Unique(std::move(q.found));
 }
 
 Collider* PhysicsWorld::OverlapPoint(Vec2 point, int layerMask, bool includeTriggers) {
@@ -1329,7 +1657,7 @@ Collider* PhysicsWorld::OverlapPoint(Vec2 point, int layerMask, bool includeTrig
 std::vector<Collider*> PhysicsWorld::OverlapShape(const void* shapePtr, int layerMask,
                                                   bool includeTriggers) {
     const auto* shape = static_cast<const b2Shape*>(shapePtr);
-    Sync();
+    SyncFor(layerMask, includeTriggers);
     ShapeQuery q;
     q.shape = shape;
     q.mask = layerMask;
@@ -1339,7 +1667,20 @@ std::vector<Collider*> PhysicsWorld::OverlapShape(const void* shapePtr, int laye
     b2AABB box;
     shape->ComputeAABB(&box, id, 0);
     impl_->world.QueryAABB(&q, box);
-    return Unique(std::move(q.found), impl_->colliders);
+    if (includeTriggers) {
+        b2AABB reach = box;
+        reach.lowerBound -= b2Vec2(kTouch, kTouch);
+        reach.upperBound += b2Vec2(kTouch, kTouch);
+        ForEachTriggerPiece(
+            layerMask, [&](Collider* c, const b2Shape& piece, const b2Transform& xf) {
+                b2AABB at;
+                piece.ComputeAABB(&at, xf, 0);
+                if (!b2TestOverlap(reach, at) || Gap(shape, id, &piece, xf) > kTouch) return false;
+                q.found.push_back(c);
+                return true;
+            });
+    }
+    return Unique(std::move(q.found));
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapBoxAll(Vec2 center, Vec2 size, float angle,

@@ -15,6 +15,9 @@
 // types, transforms, enabling, creating, destroying) reaches Box2D after the step.
 // Disabling a collider, deactivating or destroying its object reports its exits at once; a
 // trigger enabled over something already inside it reports the enter after the next step.
+// Trigger shapes stay out of Box2D (it would only pair them for nothing): they weigh nothing
+// on their body, and the queries that take triggers in ask them directly. A query brings up
+// to date only the colliders of the layers it asks for.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -79,6 +82,7 @@ class PhysicsWorld : public SceneService {
         std::int64_t steps = 0;
         std::int64_t triggerEnters = 0, triggerExits = 0;
         std::int64_t collisionEnters = 0, collisionExits = 0;
+        std::int64_t triggerPairs = 0;  // pairs the trigger pass follows after the last step
     };
     const Stats& stats() const { return stats_; }
 
@@ -92,6 +96,16 @@ class PhysicsWorld : public SceneService {
 
     void Register(Collider* c);
     void Unregister(Collider* c);
+    void LayerChanged(Collider* c);
+    void List(Collider* c);
+    void Unlist(Collider* c);
+    bool BeginSync();
+    // Brings up to date what a query of these layers can see.
+    void SyncFor(int layerMask, bool triggers);
+    void SyncOne(Rigidbody* rb);
+    void SyncBody(Rigidbody* rb);
+    void SyncCollider(Collider* c, bool alone);
+    bool DropPieces(Collider* c);  // whether any was solid
     void Detach(Collider* c, bool report);
     void Register(Rigidbody* rb);
     void Unregister(Rigidbody* rb);
@@ -101,6 +115,9 @@ class PhysicsWorld : public SceneService {
     void Build(Collider* c);
     void Dispatch();
     std::vector<Collider*> OverlapShape(const void* b2shape, int layerMask, bool includeTriggers);
+    template <class F>
+    void ForEachTriggerPiece(int layerMask, const F& f);
+    static std::vector<Collider*> Unique(std::vector<Collider*> list);
 
     std::unique_ptr<Impl> impl_;
     Stats stats_;

@@ -89,7 +89,7 @@ void Rigidbody::SetAngularVelocity(float degreesPerSecond) {
 
 void Rigidbody::AddForce(Vec2 force, ForceMode mode) {
     if (bodyType_ != BodyType::Dynamic) return;
-    if (world_) world_->Sync();  // a body made this frame takes its push too
+    if (world_) world_->SyncOne(this);  // a body made this frame takes its push too
     if (!body_) return;
     if (mode == ForceMode::Impulse)
         body_->ApplyLinearImpulseToCenter({force.x, force.y}, true);
@@ -99,7 +99,7 @@ void Rigidbody::AddForce(Vec2 force, ForceMode mode) {
 
 void Rigidbody::AddTorque(float torque, ForceMode mode) {
     if (bodyType_ != BodyType::Dynamic) return;
-    if (world_) world_->Sync();
+    if (world_) world_->SyncOne(this);
     if (!body_) return;
     if (mode == ForceMode::Impulse)
         body_->ApplyAngularImpulse(torque, true);

@@ -28,7 +28,8 @@ class Rigidbody : public Component {
 
     float gravityScale() const { return gravityScale_; }
     void SetGravityScale(float scale);
-    // Mass in kilograms-like units; the shape only decides the centre and the inertia.
+    // Mass in kilograms-like units; the solid shapes only decide the centre and the inertia
+    // (triggers weigh nothing).
     float mass() const { return mass_; }
     void SetMass(float mass);
     bool fixedRotation() const { return fixedRotation_; }

@@ -192,3 +192,29 @@ TEST_F(Bodies, TemplatesDeclareBodiesCollidersAndLayers) {
                          "test"));
     EXPECT_THROW(scene.Instantiate("PhysTplBad"), eng::FieldError);
 }
+
+TEST_F(Bodies, TriggersWeighNothingAndOnlySolidsShapeTheTurn) {
+    // The same body twice, once with a wide range far off its side: the range must not make
+    // it harder to turn (nor shift its centre, which would make it swing).
+    auto& plain = Body("Plain", {0, 5}, BodyType::Dynamic);
+    auto& ranged = Body("Ranged", {10, 5}, BodyType::Dynamic);
+    Object* range = scene.CreateObject("Range", &ranged.object());
+    range->transform().SetLocalPosition({6, 0, 0});
+    auto& zone = range->AddComponent<BoxCollider>();
+    zone.SetSize({8, 4});
+    zone.SetTrigger(true);
+    for (auto* rb : {&plain, &ranged}) {
+        rb->SetGravityScale(0);
+        rb->AddTorque(2, Rigidbody::ForceMode::Impulse);
+    }
+    EXPECT_FLOAT_EQ(ranged.angularVelocity(), plain.angularVelocity());
+    EXPECT_GT(std::fabs(plain.angularVelocity()), 1);
+    Frames(3);
+    EXPECT_NEAR(ranged.position().y, 5, 1e-4);  // spinning about its own middle
+    EXPECT_FLOAT_EQ(ranged.mass(), 1);
+    // Turning the range solid makes it count.
+    zone.SetTrigger(false);
+    ranged.SetAngularVelocity(0);
+    ranged.AddTorque(2, Rigidbody::ForceMode::Impulse);
+    EXPECT_LT(std::fabs(ranged.angularVelocity()), std::fabs(plain.angularVelocity()) * 0.5f);
+}

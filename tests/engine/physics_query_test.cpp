@@ -141,3 +141,55 @@ TEST_F(Queries, ShapesFollowOffsetSizeScaleAndKind) {
     ASSERT_TRUE(under);
     EXPECT_NEAR(under.point.y, 0.5f, 1e-4);
 }
+
+TEST_F(Queries, TriggersAnswerQueriesThatAskAndMovesShowAtOnceOnTheAskedLayers) {
+    auto& ground = Make<eng::BoxCollider>("Ground", {0, -0.5f}, "Ground");
+    ground.SetSize({20, 1});
+    auto& zone = Make<eng::CircleCollider>("Zone", {0, 3}, "Trigger");
+    zone.SetRadius(1);
+    zone.SetTrigger(true);
+    Object* unit = scene.CreateObject("Unit");
+    unit->SetLayer(Layers::FromName("Unit"));
+    unit->transform().SetPosition({5, 1, 0});
+    unit->AddComponent<eng::Rigidbody>().SetBodyType(eng::Rigidbody::BodyType::Kinematic);
+    unit->AddComponent<eng::CapsuleCollider>().SetSize({0.6f, 2});
+    Frames(1);
+
+    struct Case {
+        Vec2 from;
+        bool triggers;
+        const char* first;  // nearest hit, or nullptr
+        float distance;
+    };
+    for (const Case& c : {Case{{0, 6}, true, "Zone", 2}, Case{{0, 6}, false, "Ground", 6},
+                          Case{{0, 3.5f}, true, "Zone", 0}, Case{{5, 6}, true, "Unit", 4}}) {
+        auto hit = world().RayCast(c.from, {0, -1}, 10, PhysicsWorld::kAllLayers, c.triggers);
+        ASSERT_TRUE(hit) << c.first;
+        EXPECT_EQ(hit.object->name(), c.first);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3) << c.first;
+    }
+    EXPECT_EQ(world().OverlapPoint({0.5f, 3}, PhysicsWorld::kAllLayers, true), &zone);
+    EXPECT_EQ(world().OverlapPoint({0.5f, 3}), nullptr);
+    EXPECT_EQ(world().OverlapBox({1.5f, 3}, {1.2f, 0.5f}, 0, PhysicsWorld::kAllLayers, true),
+              &zone);
+    EXPECT_EQ(world().OverlapCircleAll({0, 1.5f}, 0.6f, Layers::Mask({"Trigger"}), true).size(),
+              1u);
+    EXPECT_TRUE(world().OverlapCircleAll({0, 1.5f}, 0.4f, Layers::Mask({"Trigger"}), true).empty());
+
+    // Moved between frames: a query of the layer sees them where they are now.
+    ground.transform().SetPosition({0, -3.5f, 0});
+    unit->transform().SetPosition({-5, 1, 0});
+    zone.transform().SetPosition({8, 3, 0});
+    auto down = world().RayCast({0, 6}, {0, -1}, 20, Layers::Mask({"Ground"}));
+    ASSERT_TRUE(down);
+    EXPECT_NEAR(down.distance, 9, 1e-3);
+    EXPECT_EQ(world().RayCast({5, 6}, {0, -1}, 8, Layers::Mask({"Unit"})).collider, nullptr);
+    auto unitHit = world().RayCast({-5, 6}, {0, -1}, 8, Layers::Mask({"Unit"}));
+    ASSERT_TRUE(unitHit);
+    EXPECT_NEAR(unitHit.distance, 4, 1e-3);
+    EXPECT_EQ(world().OverlapPoint({8, 3}, Layers::Mask({"Trigger"}), true), &zone);
+    // A layer change moves a collider to the queries of its new layer.
+    unit->SetLayer(Layers::FromName("Building"));
+    EXPECT_EQ(world().RayCast({-5, 6}, {0, -1}, 8, Layers::Mask({"Unit"})).collider, nullptr);
+    EXPECT_TRUE(world().RayCast({-5, 6}, {0, -1}, 8, Layers::Mask({"Building"})));
+}

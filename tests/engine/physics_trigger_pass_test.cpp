@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/box_collider.hpp"
+#include "engine/capsule_collider.hpp"
 #include "engine/circle_collider.hpp"
+#include "engine/edge_collider.hpp"
 #include "engine/physics_layers.hpp"
 #include "engine/physics_world.hpp"
+#include "engine/polygon_collider.hpp"
 #include "engine/random.hpp"
 #include "engine/rigidbody.hpp"
 #include "support/test_scene.hpp"
@@ -31,6 +35,36 @@ class Inside : public eng::Component {
     int faults = 0;
     void OnTriggerEnter(Collider* o) override { faults += !now.insert(o).second; }
     void OnTriggerExit(Collider* o) override { faults += now.erase(o) != 1; }
+};
+
+// Beads round a hub: turning, its bounds hardly change while every bead moves.
+class Wheel : public eng::Collider {
+  public:
+    void BuildShapes(std::vector<Shape>& out) const override {
+        for (int i = 0; i < 3; ++i) {
+            Shape s;
+            s.kind = Shape::Kind::Circle;
+            float a = static_cast<float>(i) * 120 * eng::mathf::kDeg2Rad;
+            s.center = {2 * std::cos(a), 2 * std::sin(a)};
+            s.radius = 0.2f;
+            out.push_back(s);
+        }
+    }
+};
+
+// Four beads on the axes and one between two of them: a quarter turn keeps the bounds to
+// the last bit and moves the odd bead to another quarter.
+class Star : public eng::Collider {
+  public:
+    void BuildShapes(std::vector<Shape>& out) const override {
+        for (Vec2 at : {Vec2{2, 0}, Vec2{0, 2}, Vec2{-2, 0}, Vec2{0, -2}, Vec2{1, 1}}) {
+            Shape s;
+            s.kind = Shape::Kind::Circle;
+            s.center = at;
+            s.radius = 0.2f;
+            out.push_back(s);
+        }
+    }
 };
 
 class TriggerPass : public SceneTest {
@@ -186,4 +220,93 @@ TEST_F(TriggerPass, ARangeResizedOverAResidentKeepsItsPairUntilItLetsGo) {
     Frames(1);
     EXPECT_EQ(inside->now.count(&box), 1u);
     EXPECT_EQ(inside->faults, 0);
+}
+
+TEST_F(TriggerPass, CapsulesCirclesSlopesAndTurningShapesMatchTheExactQuery) {
+    // Ranges sweep over every kind of shape the game has: capsule bodies, circles, boxes that
+    // spin or stay a little turned (a unit after a spinning jump), a triangle, spinning wheels
+    // of beads and a sloped ground of edges. The query measures with GJK, the pass with its
+    // own short cuts.
+    eng::Random::Seed(11);
+    Object* ground = scene.CreateObject("Ground");
+    ground->AddComponent<eng::EdgeCollider>().SetPoints({{-2, -2.5f}, {10, -1.5f}, {32, -2.2f}});
+    std::vector<Unit> ranges;
+    for (int i = 0; i < 12; ++i) {
+        Vec2 at{eng::Random::Range(0.0f, 30.0f), eng::Random::Range(-2.0f, 2.0f)};
+        Vec2 v{eng::Random::Range(-8.0f, 8.0f), eng::Random::Range(-1.0f, 1.0f)};
+        Vec2 size{eng::Random::Range(1.0f, 4.0f), eng::Random::Range(1.0f, 3.0f)};
+        ranges.push_back(MakeUnit(at, v, size, i % 4 == 0));
+    }
+    std::vector<Rigidbody*> movers;
+    for (int i = 0; i < 30; ++i) {
+        Object* o = scene.CreateObject("Mover");
+        o->transform().SetPosition(
+            {eng::Random::Range(0.0f, 30.0f), eng::Random::Range(-2.0f, 2.0f), 0});
+        auto& rb = o->AddComponent<Rigidbody>();
+        rb.SetBodyType(Rigidbody::BodyType::Kinematic);
+        rb.SetVelocity({eng::Random::Range(-6.0f, 6.0f), eng::Random::Range(-1.5f, 1.5f)});
+        switch (i % 6) {
+            case 0:
+                o->AddComponent<eng::CapsuleCollider>().SetSize({0.7f, 2.3f});
+                break;
+            case 1:
+                o->AddComponent<eng::CircleCollider>().SetRadius(0.5f);
+                break;
+            case 2:
+                o->AddComponent<BoxCollider>().SetSize({1.2f, 0.6f});
+                rb.SetAngularVelocity(eng::Random::Range(-200.0f, 200.0f));
+                break;
+            case 3:
+                o->transform().SetRotation(0.02f);
+                o->AddComponent<BoxCollider>().SetSize({0.9f, 1.2f});
+                break;
+            case 4:
+                o->AddComponent<eng::PolygonCollider>().SetPoints({{0, 0}, {1, 0}, {0.3f, 0.8f}});
+                break;
+            default:
+                o->AddComponent<Wheel>();
+                rb.SetVelocity(rb.velocity() * 0.2f);
+                rb.SetAngularVelocity(eng::Random::Range(150.0f, 400.0f));
+                break;
+        }
+        movers.push_back(&rb);
+    }
+    for (int frame = 0; frame < 300; ++frame) {
+        for (Rigidbody* rb : movers) {
+            Vec2 p = rb->position();
+            Vec2 v = rb->velocity();
+            if ((p.x > 30 && v.x > 0) || (p.x < 0 && v.x < 0)) rb->SetVelocity({-v.x, v.y});
+            if ((p.y > 2 && v.y > 0) || (p.y < -2 && v.y < 0)) rb->SetVelocity({v.x, -v.y});
+        }
+        for (const Unit& u : ranges) {
+            auto* rb = u.body->GetComponent<Rigidbody>();
+            Vec2 p = rb->position();
+            Vec2 v = rb->velocity();
+            if ((p.x > 30 && v.x > 0) || (p.x < 0 && v.x < 0)) rb->SetVelocity({-v.x, v.y});
+            if ((p.y > 2 && v.y > 0) || (p.y < -2 && v.y < 0)) rb->SetVelocity({v.x, -v.y});
+        }
+        Frames(1);
+        Check(ranges, frame);
+    }
+}
+
+TEST_F(TriggerPass, AShapeTurnedInPlaceIsTestedAgainEvenWhenItsBoundsStay) {
+    Object* star = scene.CreateObject("Star");
+    star->AddComponent<Rigidbody>().SetBodyType(Rigidbody::BodyType::Static);
+    star->AddComponent<Star>();
+    Object* range = scene.CreateObject("Range");
+    range->transform().SetPosition({1, 1, 0});
+    auto& zone = range->AddComponent<BoxCollider>();
+    zone.SetSize({0.5f, 0.5f});
+    zone.SetTrigger(true);
+    auto& inside = range->AddComponent<Inside>();
+    Frames(2);
+    EXPECT_EQ(inside.now.size(), 1u);
+    star->transform().SetRotation(90);  // the odd bead goes to (-1, 1)
+    Frames(1);
+    EXPECT_TRUE(inside.now.empty());
+    star->transform().SetRotation(360);  // and back
+    Frames(1);
+    EXPECT_EQ(inside.now.size(), 1u);
+    EXPECT_EQ(inside.faults, 0);
 }
