@@ -1511,6 +1511,19 @@ struct PointQuery : b2QueryCallback {
     }
 };
 
+// The colliders of Box2D's world whose shapes hold the point (a touch counts).
+std::vector<Collider*> FixturesAtPoint(b2World& world, Vec2 point, int mask, bool triggers) {
+    PointQuery q;
+    q.point = {point.x, point.y};
+    q.mask = mask;
+    q.triggers = triggers;
+    b2AABB box;
+    box.lowerBound = {point.x - kTouch, point.y - kTouch};
+    box.upperBound = {point.x + kTouch, point.y + kTouch};
+    world.QueryAABB(&q, box);
+    return std::move(q.found);
+}
+
 struct ShapeQuery : b2QueryCallback {
     const b2Shape* shape;
     int mask;
@@ -1577,15 +1590,7 @@ std::vector<RaycastHit> PhysicsWorld::RayCastAll(Vec2 origin, Vec2 direction, fl
     rq.triggers = includeTriggers;
     rq.length = distance;
     // Box2D does not see a ray leave a shape it starts in: those are hits at distance 0.
-    PointQuery inside;
-    inside.point = {origin.x, origin.y};
-    inside.mask = layerMask;
-    inside.triggers = includeTriggers;
-    b2AABB box;
-    box.lowerBound = {origin.x - kTouch, origin.y - kTouch};
-    box.upperBound = {origin.x + kTouch, origin.y + kTouch};
-    impl_->world.QueryAABB(&inside, box);
-    for (Collider* c : inside.found)
+    for (Collider* c : FixturesAtPoint(impl_->world, origin, layerMask, includeTriggers))
         rq.hits.push_back({c, &c->object(), c->attachedRigidbody(), origin, -dir, 0});
     Vec2 end = origin + dir * distance;
     if (distance > 0) impl_->world.RayCast(&rq, {origin.x, origin.y}, {end.x, end.y});
@@ -1631,22 +1636,16 @@ RaycastHit PhysicsWorld::RayCast(Vec2 origin, Vec2 direction, float distance, in
 std::vector<Collider*> PhysicsWorld::OverlapPointAll(Vec2 point, int layerMask,
                                                      bool includeTriggers) {
     SyncFor(layerMask, includeTriggers);
-    PointQuery q;
-    q.point = {point.x, point.y};
-    q.mask = layerMask;
-    q.triggers = includeTriggers;
-    b2AABB box;
-    box.lowerBound = {point.x - kTouch, point.y - kTouch};
-    box.upperBound = {point.x + kTouch, point.y + kTouch};
-    impl_->world.QueryAABB(&q, box);
+    std::vector<Collider*> found = FixturesAtPoint(impl_->world, point, layerMask, includeTriggers);
+    const b2Vec2 p{point.x, point.y};
     if (includeTriggers)
         ForEachTriggerPiece(layerMask,
                             [&](Collider* c, const b2Shape& shape, const b2Transform& xf) {
-                                if (!shape.TestPoint(xf, q.point)) return false;
-                                q.found.push_back(c);
+                                if (!shape.TestPoint(xf, p)) return false;
+                                found.push_back(c);
                                 return true;
                             });
-    return Unique(std::move(q.found));
+    return Unique(std::move(found));
 }
 
 Collider* PhysicsWorld::OverlapPoint(Vec2 point, int layerMask, bool includeTriggers) {
