@@ -46,6 +46,7 @@ void BaseEntity::DestroyEntity() {
 
 void BaseEntity::SetPlayer(Player* side) {
     player = side;
+    PlayerRegistry::NoteSideChange();
     if (side) side->OnEntityJoined(*this);
 }
 

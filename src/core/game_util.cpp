@@ -46,7 +46,10 @@ bool OnSameSide(Unit& a, Unit& b) {
 }  // namespace
 
 bool GameUtil::IsValidEnemyTarget(Unit& attacker, const eng::Handle<Unit>& target) {
-    Unit* t = target.get();
+    return IsValidEnemyTarget(attacker, target.get());
+}
+
+bool GameUtil::IsValidEnemyTarget(Unit& attacker, Unit* t) {
     // A target whose destruction is under way counts as gone already.
     if (!t || t->object().IsDestroying()) return false;
     if (attacker.isIgnore) return false;

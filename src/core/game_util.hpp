@@ -21,6 +21,8 @@ class GameUtil {
     // on another side, lives, is not invincible and is active, and the attacker is not held
     // back from attacking.
     static bool IsValidEnemyTarget(Unit& attacker, const eng::Handle<Unit>& target);
+    // The same for a unit known to exist (or none).
+    static bool IsValidEnemyTarget(Unit& attacker, Unit* target);
     // The same without the existence and hold-back tests; the target must exist.
     static bool IsEnemy(Unit& unit, Unit& target);
 

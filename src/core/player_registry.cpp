@@ -17,6 +17,7 @@ PlayerRegistry& PlayerRegistry::GetInstance() {
 
 void PlayerRegistry::ResetInstance() {
     instance_.reset();
+    NoteSideChange();
 }
 
 std::vector<eng::Handle<Unit>>* PlayerRegistry::GetEnemyUnits(Unit& unit) {

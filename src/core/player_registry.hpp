@@ -1,6 +1,7 @@
 #pragma once
 // The three sides of the running game. Sides 0 and 1 fight each other; side 2 is the default
 // side of entities whose template names no side, and it has no opponents.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -26,9 +27,15 @@ class PlayerRegistry {
     // The colour that marks the side's units on their hit-point bars.
     eng::Color GetSideColor(const Player* side) const;
 
+    // Counts the times any entity changed sides or the registry was rebuilt: whoever keeps
+    // the sides of units it has seen looks again when this moves.
+    static std::uint64_t SideEpoch() { return sideEpoch_; }
+    static void NoteSideChange() { ++sideEpoch_; }
+
   private:
     PlayerRegistry();
     static std::unique_ptr<PlayerRegistry> instance_;
+    static inline std::uint64_t sideEpoch_ = 0;
     std::vector<std::unique_ptr<Player>> players_;
     int defaultIndex_ = 0;
 };

@@ -18,14 +18,17 @@
 #include "combat/states/attack_state.hpp"
 #include "combat/states/fsm.hpp"
 #include "combat/states/walk_state.hpp"
+#include "core/damage_flags.hpp"
 #include "core/message_bus.hpp"
 #include "core/player.hpp"
 #include "core/template_library.hpp"
 #include "core/unit.hpp"
 #include "engine/animator.hpp"
+#include "engine/audio_source.hpp"
 #include "engine/edge_collider.hpp"
 #include "engine/physics_world.hpp"
 #include "engine/random.hpp"
+#include "engine/rigidbody.hpp"
 #include "engine/time.hpp"
 
 namespace {
@@ -236,6 +239,45 @@ TEST_F(FightTest, TheSameSeedGivesTheSameFightFrameByFrame) {
         ASSERT_EQ(first.hashes[i], second.hashes[i]) << "frame " << i + 1;
     EXPECT_EQ(first.strikeFrames, second.strikeFrames);
     EXPECT_EQ(first.noticeFrame, second.noticeFrame);
+}
+
+TEST_F(FightTest, AFoeTheHeroKnocksBackLandsAndComesToRest) {
+    scene.Clear();
+    battle_testing::ResetGameWide();
+    auto& library = scene.CreateObject("Library")->AddComponent<TemplateLibrary>();
+    library.effects.assign(TemplateLibrary::kHitEffect + 1, eng::TemplateRef());
+    library.effects[TemplateLibrary::kHitEffect] = "FxHit";
+    library.audios.resize(TemplateLibrary::kHurtAudio + 1);
+    library.audios[TemplateLibrary::kHurtAudio] =
+        &scene.CreateObject("hurt cry")->AddComponent<eng::AudioSource>();
+    BattleController& battle = MakeBattle();
+    eng::Object* place = scene.CreateObject("Meadow", battle.placeTr.get());
+    scene.CreateObject(BattleController::kEdgeChildName, place)
+        ->AddComponent<eng::EdgeCollider>()
+        .SetPoints({{-30, 0}, {30, 0}});
+    Unit& hero = *scene.Instantiate("unit_ally_swordsman", {-20, 0.02f, 0}, 0, battle.unitTr.get())
+                      ->GetComponent<Unit>();
+    Unit& foe = *scene.Instantiate("unit_bandit", {0, 0.02f, 0}, 0, battle.unitTr.get())
+                     ->GetComponent<Unit>();
+    hero.SetAttributes(Record(500, 10, 100));
+    foe.SetAttributes(Record(500, 10, 100));
+    battle.btlUnit = &hero;
+    foe.GetComponent<HumanAI>()->SetEnabled(false);  // both stand still
+    hero.GetComponent<HumanAI>()->SetEnabled(false);
+    Frames(60);  // and settle on the ground
+    const float startX = foe.transform().position().x;
+
+    for (int blow = 0; blow < 3; ++blow) {
+        foe.DealDamage(&hero, 10, DamageFlags::WaiGong, AttackDistance::Short, nullptr, nullptr);
+        ASSERT_GT(foe.rb->velocity().x, 0) << "pushed away from the hero";
+        Frames(20);
+    }
+    Frames(120);
+    // It flew off to the right, landed and slid to a stop on the ground.
+    EXPECT_GT(foe.transform().position().x, startX + 1);
+    EXPECT_LT(foe.transform().position().x, startX + 4);
+    EXPECT_NEAR(foe.transform().position().y, 0, 0.05f);
+    EXPECT_NEAR(foe.rb->velocity().x, 0, 1e-3f);
 }
 
 TEST_F(FightTest, TheFightSceneLoadsWithBothSidesAndItsWatchersAndCamp) {

@@ -60,7 +60,7 @@ void HumanAI::SetTargetIfNone(Unit* unit) {
 void HumanAI::OnAlertEnter(Unit* unit) {
     Unit* self = human.get();
     if (!self || !unit || alertState != AlertState::Observe) return;
-    if (!GameUtil::IsValidEnemyTarget(*self, eng::Handle<Unit>(unit))) return;
+    if (!GameUtil::IsValidEnemyTarget(*self, unit)) return;
     alertState = AlertState::Notice;
     noticedEnemy = unit;
     noticeRoutine = StartRoutine(NoticeDelay(this));

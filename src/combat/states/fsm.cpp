@@ -18,6 +18,7 @@
 #include "combat/states/spiral_state.hpp"
 #include "combat/states/walk_state.hpp"
 #include "core/game_util.hpp"
+#include "core/player_registry.hpp"
 #include "core/unit.hpp"
 #include "effects/passive/passive_skill.hpp"
 #include "engine/animator.hpp"
@@ -277,22 +278,46 @@ void FSM::EnterVortexState(BaseEntity* src, eng::Object* centre, int force,
 bool FSM::TryAttack(Unit* unit) {
     Unit* u = owner.get();
     if (!u || !unit || unit->isDestroy || !canCheckAtk || !canMoveAtk) return false;
-    if (!GameUtil::IsValidEnemyTarget(*u, eng::Handle<Unit>(unit))) return false;
+    if (!GameUtil::IsValidEnemyTarget(*u, unit)) return false;
     EnterAttackState(unit);
     return true;
 }
 
 void FSM::ScanForTarget() {
-    PruneGone();
-    // A copy: starting an attack may end a walk, and nothing here should upset the walk.
-    const std::vector<eng::Handle<Unit>> inRange = entitys;
-    for (const auto& h : inRange)
-        if (TryAttack(h.get())) return;
+    Unit* self = owner.get();
+    if (!self) return;
+    if (sidesEpoch_ != PlayerRegistry::SideEpoch()) {
+        sidesEpoch_ = PlayerRegistry::SideEpoch();
+        for (std::size_t i = 0; i < entitys.size(); ++i)
+            if (Unit* e = entitys[i].get()) entitySides_[i] = e->GetPlayer();
+    }
+    const Player* mine = self->GetPlayer();
+    // A try that fails changes nothing, so the list is walked in place; units of the owner's
+    // own side would fail, and are passed over unread. In a crowd most of the list is friends.
+    for (std::size_t i = 0; i < entitys.size();) {
+        if (entitySides_[i] == mine) {
+            ++i;
+            continue;
+        }
+        Unit* e = entitys[i].get();
+        if (!e) {
+            EraseEntity(i);
+            continue;
+        }
+        if (TryAttack(e)) return;
+        ++i;
+    }
+}
+
+void FSM::EraseEntity(std::size_t i) {
+    entitys.erase(entitys.begin() + static_cast<std::ptrdiff_t>(i));
+    entitySides_.erase(entitySides_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 void FSM::PruneGone() {
+    for (std::size_t i = entitys.size(); i-- > 0;)
+        if (!entitys[i]) EraseEntity(i);
     auto gone = [](const eng::Handle<Unit>& h) { return !h; };
-    entitys.erase(std::remove_if(entitys.begin(), entitys.end(), gone), entitys.end());
     ems.erase(std::remove_if(ems.begin(), ems.end(), gone), ems.end());
 }
 
@@ -300,15 +325,21 @@ void FSM::OnUnitEnter(eng::Collider* collider) {
     if (!collider || !Bind()) return;
     Unit* u = collider->object().GetComponent<Unit>();
     if (!u) return;
-    if (std::find(entitys.begin(), entitys.end(), u) != entitys.end()) return;
-    if (GameUtil::IsValidEnemyTarget(*owner.get(), eng::Handle<Unit>(u))) ems.push_back(u);
+    // Compared by identity first: only an entry that names the unit is asked whether it
+    // still lives (an entry of a unit gone before it left names nothing).
+    for (const auto& h : entitys)
+        if (h.key() == u && h) return;
+    if (GameUtil::IsValidEnemyTarget(*owner.get(), u)) ems.push_back(u);
     entitys.push_back(u);
+    entitySides_.push_back(u->GetPlayer());
 }
 
 void FSM::OnUnitExit(eng::Collider* collider) {
     Unit* u = collider ? collider->object().GetComponent<Unit>() : nullptr;
-    auto leaving = [u](const eng::Handle<Unit>& h) { return !h || h.get() == u; };
-    entitys.erase(std::remove_if(entitys.begin(), entitys.end(), leaving), entitys.end());
+    // By identity alone: entries of units gone meanwhile are dropped where they are read.
+    for (std::size_t i = entitys.size(); i-- > 0;)
+        if (entitys[i].key() == u) EraseEntity(i);
+    auto leaving = [u](const eng::Handle<Unit>& h) { return h.key() == u; };
     ems.erase(std::remove_if(ems.begin(), ems.end(), leaving), ems.end());
     if (u && mAttackSate) mAttackSate->NoteTargetLeft(u);
 }
@@ -392,6 +423,8 @@ void FSM::Update() {
 
     if (walkBalance > 0 || stateList.empty()) ScanForTarget();
 
+    // Only passives look at the enemies in reach.
+    if (u->psvSkills.empty()) return;
     PruneGone();
     if (ems.empty()) return;
     // Copies: a passive may change what the unit holds while it looks.

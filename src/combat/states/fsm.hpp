@@ -5,6 +5,7 @@
 // may cut in on which. Every frame it steps the states (last entered first), the unit's running
 // skills, looks for an enemy in reach when the unit has nothing better to do, and shows the
 // enemies in reach to the unit's passive skills.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,7 @@ class FlyState;
 class FreezeState;
 class HitbackState;
 class MapPlace;
+class Player;
 class SDFlyState;
 class SDWalkState;
 class Skill;
@@ -191,4 +193,12 @@ class FSM : public eng::Component {
     void ExitAndRemove(Pred picks);
     // The enemies in reach that still exist.
     void PruneGone();
+    // Drops entry i of `entitys` (and its side).
+    void EraseEntity(std::size_t i);
+
+    // The side of each unit of `entitys` when last looked at (same order), valid while the
+    // side epoch stays `sidesEpoch_`: the scan passes over the owner's own side without
+    // touching those units (they can never be its targets).
+    std::vector<const Player*> entitySides_;
+    std::uint64_t sidesEpoch_ = 0;
 };

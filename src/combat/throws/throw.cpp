@@ -121,7 +121,7 @@ Unit* Throw::EnemyOf(eng::Collider* other) const {
     if (!other) return nullptr;
     Unit* u = other->object().GetComponent<Unit>();
     Unit* launcher = owner.get();
-    if (!u || !launcher || !GameUtil::IsValidEnemyTarget(*launcher, eng::Handle<Unit>(u)))
+    if (!u || !launcher || !GameUtil::IsValidEnemyTarget(*launcher, u))
         return nullptr;
     return u;
 }
