@@ -240,6 +240,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         std::uint32_t layerBit = 0, mask = 0;
         std::int32_t proxy = b2_nullNode;
         float angle = 0;  // its body's, when last bounded
+        b2Vec2 origin{0, 0};  // its body's position, when last bounded
         bool trigger = false, active = false;
         bool fresh = true;  // new in the tree or its filter changed: meet everyone again
     };
@@ -468,6 +469,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     static void Bound(Collider* c) {
         bool first = true;
         c->singleBox_ = false;
+        c->reach_ = 0;
         const b2Transform& xf = c->body_->GetTransform();
         for (auto& piece : c->pieces_) {
             const b2Shape* s = piece.shape;
@@ -477,7 +479,10 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
                 const auto* poly = static_cast<const b2PolygonShape*>(s);
                 b2Vec2 v[b2_maxPolygonVertices];
                 for (auto& p : v) p.SetZero();
-                for (int i = 0; i < poly->m_count; ++i) v[i] = b2Mul(xf, poly->m_vertices[i]);
+                for (int i = 0; i < poly->m_count; ++i) {
+                    v[i] = b2Mul(xf, poly->m_vertices[i]);
+                    c->reach_ = std::max(c->reach_, poly->m_vertices[i].Length());
+                }
                 lo = hi = v[0];
                 for (int i = 1; i < poly->m_count; ++i) {
                     lo = b2Min(lo, v[i]);
@@ -500,12 +505,15 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
                 b2Vec2 p = b2Mul(xf, circle->m_p), r(circle->m_radius, circle->m_radius);
                 lo = p - r;
                 hi = p + r;
+                c->reach_ = std::max(c->reach_, circle->m_p.Length() + circle->m_radius);
                 piece.form = Collider::Piece::Form::Circle;
                 piece.center = {p.x, p.y};
                 piece.radius = circle->m_radius;
             } else {
                 const auto* e = static_cast<const b2EdgeShape*>(s);
                 b2Vec2 v1 = b2Mul(xf, e->m_vertex1), v2 = b2Mul(xf, e->m_vertex2);
+                c->reach_ = std::max(
+                    c->reach_, std::max(e->m_vertex1.Length(), e->m_vertex2.Length()));
                 lo = b2Min(v1, v2);
                 hi = b2Max(v1, v2);
                 piece.form = Collider::Piece::Form::Segment;
@@ -747,17 +755,30 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
             }
             Bound(c);
             Vec2 lo = c->lo_, hiTouch{c->hi_.x + kTouch, c->hi_.y + kTouch};
-            // The travel of the bounds is the travel of every piece only while the body keeps
-            // its angle: a turned body tests its pairs again.
+            // The travel of the bounds is the travel of every piece while the body keeps its
+            // angle. A turn moves no point of the shape further than its reach from the body's
+            // origin times the angle, on top of the origin's own move: that bound is the
+            // travel of a turned body (so a slow turn spends its pairs' margins, not their
+            // answers).
             float angle = c->body_->GetAngle();
+            b2Vec2 origin = c->body_->GetPosition();
             bool turned = angle != e.angle;
+            float lastAngle = e.angle;
+            b2Vec2 lastOrigin = e.origin;
             e.angle = angle;
-            if (wasActive && !e.fresh && !turned && isBox[slot] == c->singleBox_) {
+            e.origin = origin;
+            if (wasActive && !e.fresh && isBox[slot] == c->singleBox_) {
                 // Measured on the very numbers the test compares, in double: exact.
                 double d = std::max(
                     std::max(std::fabs(double{lo.x} - h.lo.x), std::fabs(double{lo.y} - h.lo.y)),
                     std::max(std::fabs(double{hiTouch.x} - h.hiTouch.x),
                              std::fabs(double{hiTouch.y} - h.hiTouch.y)));
+                if (turned) {
+                    double dx = double{origin.x} - lastOrigin.x, dy = double{origin.y} - lastOrigin.y;
+                    double swing = std::sqrt(dx * dx + dy * dy) +
+                                   double{c->reach_} * std::fabs(double{angle} - lastAngle);
+                    d = std::max(d, swing * (1 + 1e-6) + kFloatGuard);
+                }
                 travel[slot] += d;
             } else {
                 retest[slot] = 1;
