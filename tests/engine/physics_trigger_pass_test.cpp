@@ -290,6 +290,49 @@ TEST_F(TriggerPass, CapsulesCirclesSlopesAndTurningShapesMatchTheExactQuery) {
     }
 }
 
+TEST_F(TriggerPass, SlowlyTiltingAndSwingingShapesMatchTheExactQuery) {
+    // Fallen units tilt by a degree over three seconds, others swing back and forth in place
+    // or tilt while they slide, all with their edges right at the ranges' edges: small turns
+    // spend the pairs' margins, and every crossing must still be seen on its frame.
+    eng::Random::Seed(5);
+    std::vector<Unit> ranges;
+    for (int i = 0; i < 8; ++i)
+        ranges.push_back(MakeUnit({static_cast<float>(i) * 3.0f + 0.5f, 0},
+                                  {eng::Random::Range(-0.6f, 0.6f), 0}, {2.0f, 2.0f}));
+    struct Tilter {
+        Object* o;
+        float rate;   // degrees per frame
+        float swing;  // degrees either way, for the swingers (0: keeps tilting)
+    };
+    std::vector<Tilter> tilters;
+    for (int i = 0; i < 40; ++i) {
+        Object* o = scene.CreateObject("Fallen");
+        o->transform().SetPosition(
+            {eng::Random::Range(0.0f, 24.0f), eng::Random::Range(-1.5f, 1.5f), 0});
+        auto& rb = o->AddComponent<Rigidbody>();
+        rb.SetBodyType(Rigidbody::BodyType::Kinematic);
+        if (i % 3 == 2) rb.SetVelocity({eng::Random::Range(-0.5f, 0.5f), 0});
+        if (i % 4 == 3) {
+            o->AddComponent<Star>();  // beads that move while the bounds hardly do
+        } else {
+            auto& box = o->AddComponent<BoxCollider>();
+            box.SetSize({eng::Random::Range(0.5f, 1.5f), eng::Random::Range(0.8f, 2.5f)});
+            box.SetOffset({0, 1});  // turned about the feet, as units are
+        }
+        float rate = i % 3 == 0 ? 1.0f / 180 : eng::Random::Range(0.05f, 0.8f);
+        tilters.push_back({o, rate, i % 3 == 1 ? eng::Random::Range(2.0f, 30.0f) : 0});
+    }
+    for (int frame = 0; frame < 400; ++frame) {
+        for (Tilter& t : tilters) {
+            float angle = t.o->transform().rotation() + t.rate;
+            if (t.swing > 0 && std::fabs(angle) > t.swing) t.rate = -t.rate;
+            t.o->transform().SetRotation(angle);
+        }
+        Frames(1);
+        Check(ranges, frame);
+    }
+}
+
 TEST_F(TriggerPass, AShapeTurnedInPlaceIsTestedAgainEvenWhenItsBoundsStay) {
     Object* star = scene.CreateObject("Star");
     star->AddComponent<Rigidbody>().SetBodyType(Rigidbody::BodyType::Static);
