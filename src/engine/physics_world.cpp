@@ -1588,17 +1588,33 @@ std::vector<Collider*> PhysicsWorld::Unique(std::vector<Collider*> list) {
 // Triggers live outside Box2D: queries that take them in ask each trigger of their layers.
 template <class F>
 void PhysicsWorld::ForEachTriggerPiece(int layerMask, const F& f) {
+    ForEachPiece(layerMask, false, true, f);
+}
+
+template <class F>
+void PhysicsWorld::ForEachPiece(int layerMask, bool solids, bool triggers, const F& f) {
     Impl& m = *impl_;
     for (unsigned layer = 0; layer < Impl::kLayers; ++layer) {
         if (!LayerIn(layerMask, static_cast<int>(layer))) continue;
         for (Collider* c : m.byLayer[layer]) {
-            if (!c->isTrigger_ || c->pieces_.empty() || !c->body_ || !c->body_->IsEnabled())
-                continue;
+            if (!(c->isTrigger_ ? triggers : solids)) continue;
+            if (c->pieces_.empty() || !c->body_ || !c->body_->IsEnabled()) continue;
             const b2Transform& xf = c->body_->GetTransform();
             for (const Collider::Piece& piece : c->pieces_)
                 if (f(c, *piece.shape, xf)) break;  // true: done with this collider
         }
     }
+}
+
+bool PhysicsWorld::FewIn(int layerMask) const {
+    constexpr std::size_t kFew = 64;
+    std::size_t n = 0;
+    for (unsigned layer = 0; layer < Impl::kLayers; ++layer)
+        if (LayerIn(layerMask, static_cast<int>(layer))) {
+            n += impl_->byLayer[layer].size();
+            if (n > kFew) return false;
+        }
+    return true;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RayCastAll(Vec2 origin, Vec2 direction, float distance,
@@ -1611,28 +1627,30 @@ std::vector<RaycastHit> PhysicsWorld::RayCastAll(Vec2 origin, Vec2 direction, fl
     rq.triggers = includeTriggers;
     rq.length = distance;
     // Box2D does not see a ray leave a shape it starts in: those are hits at distance 0.
-    for (Collider* c : FixturesAtPoint(impl_->world, origin, layerMask, includeTriggers))
-        rq.hits.push_back({c, &c->object(), c->attachedRigidbody(), origin, -dir, 0});
     Vec2 end = origin + dir * distance;
-    if (distance > 0) impl_->world.RayCast(&rq, {origin.x, origin.y}, {end.x, end.y});
-    if (includeTriggers) {
-        b2Vec2 o{origin.x, origin.y};
-        b2RayCastInput in{o, {end.x, end.y}, 1};
-        ForEachTriggerPiece(
-            layerMask, [&](Collider* c, const b2Shape& shape, const b2Transform& xf) {
-                if (shape.TestPoint(xf, o)) {
-                    rq.hits.push_back({c, &c->object(), c->attachedRigidbody(), origin, -dir, 0});
-                } else if (b2RayCastOutput out; distance > 0 && shape.RayCast(&out, in, xf, 0)) {
-                    b2Vec2 p = o + out.fraction * (in.p2 - o);
-                    rq.hits.push_back({c,
-                                       &c->object(),
-                                       c->attachedRigidbody(),
-                                       {p.x, p.y},
-                                       {out.normal.x, out.normal.y},
-                                       out.fraction * distance});
-                }
-                return false;
-            });
+    b2Vec2 o{origin.x, origin.y};
+    b2RayCastInput in{o, {end.x, end.y}, 1};
+    auto askPiece = [&](Collider* c, const b2Shape& shape, const b2Transform& xf) {
+        if (shape.TestPoint(xf, o)) {
+            rq.hits.push_back({c, &c->object(), c->attachedRigidbody(), origin, -dir, 0});
+        } else if (b2RayCastOutput out; distance > 0 && shape.RayCast(&out, in, xf, 0)) {
+            b2Vec2 p = o + out.fraction * (in.p2 - o);
+            rq.hits.push_back({c,
+                               &c->object(),
+                               c->attachedRigidbody(),
+                               {p.x, p.y},
+                               {out.normal.x, out.normal.y},
+                               out.fraction * distance});
+        }
+        return false;
+    };
+    if (FewIn(layerMask)) {
+        ForEachPiece(layerMask, true, includeTriggers, askPiece);
+    } else {
+        for (Collider* c : FixturesAtPoint(impl_->world, origin, layerMask, includeTriggers))
+            rq.hits.push_back({c, &c->object(), c->attachedRigidbody(), origin, -dir, 0});
+        if (distance > 0) impl_->world.RayCast(&rq, {origin.x, origin.y}, {end.x, end.y});
+        if (includeTriggers) ForEachTriggerPiece(layerMask, askPiece);
     }
     // Nearest hit of each collider, nearest first.
     std::sort(rq.hits.begin(), rq.hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
@@ -1657,15 +1675,19 @@ RaycastHit PhysicsWorld::RayCast(Vec2 origin, Vec2 direction, float distance, in
 std::vector<Collider*> PhysicsWorld::OverlapPointAll(Vec2 point, int layerMask,
                                                      bool includeTriggers) {
     SyncFor(layerMask, includeTriggers);
-    std::vector<Collider*> found = FixturesAtPoint(impl_->world, point, layerMask, includeTriggers);
     const b2Vec2 p{point.x, point.y};
-    if (includeTriggers)
-        ForEachTriggerPiece(layerMask,
-                            [&](Collider* c, const b2Shape& shape, const b2Transform& xf) {
-                                if (!shape.TestPoint(xf, p)) return false;
-                                found.push_back(c);
-                                return true;
-                            });
+    std::vector<Collider*> found;
+    auto holds = [&](Collider* c, const b2Shape& shape, const b2Transform& xf) {
+        if (!shape.TestPoint(xf, p)) return false;
+        found.push_back(c);
+        return true;
+    };
+    if (FewIn(layerMask)) {
+        ForEachPiece(layerMask, true, includeTriggers, holds);
+    } else {
+        found = FixturesAtPoint(impl_->world, point, layerMask, includeTriggers);
+        if (includeTriggers) ForEachTriggerPiece(layerMask, holds);
+    }
     return Unique(std::move(found));
 }
 
@@ -1686,19 +1708,21 @@ std::vector<Collider*> PhysicsWorld::OverlapShape(const void* shapePtr, int laye
     id.SetIdentity();
     b2AABB box;
     shape->ComputeAABB(&box, id, 0);
-    impl_->world.QueryAABB(&q, box);
-    if (includeTriggers) {
-        b2AABB reach = box;
-        reach.lowerBound -= b2Vec2(kTouch, kTouch);
-        reach.upperBound += b2Vec2(kTouch, kTouch);
-        ForEachTriggerPiece(
-            layerMask, [&](Collider* c, const b2Shape& piece, const b2Transform& xf) {
-                b2AABB at;
-                piece.ComputeAABB(&at, xf, 0);
-                if (!b2TestOverlap(reach, at) || Gap(shape, id, &piece, xf) > kTouch) return false;
-                q.found.push_back(c);
-                return true;
-            });
+    b2AABB reach = box;
+    reach.lowerBound -= b2Vec2(kTouch, kTouch);
+    reach.upperBound += b2Vec2(kTouch, kTouch);
+    auto meets = [&](Collider* c, const b2Shape& piece, const b2Transform& xf) {
+        b2AABB at;
+        piece.ComputeAABB(&at, xf, 0);
+        if (!b2TestOverlap(reach, at) || Gap(shape, id, &piece, xf) > kTouch) return false;
+        q.found.push_back(c);
+        return true;
+    };
+    if (FewIn(layerMask)) {
+        ForEachPiece(layerMask, true, includeTriggers, meets);
+    } else {
+        impl_->world.QueryAABB(&q, box);
+        if (includeTriggers) ForEachTriggerPiece(layerMask, meets);
     }
     return Unique(std::move(q.found));
 }

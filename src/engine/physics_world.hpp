@@ -117,6 +117,12 @@ class PhysicsWorld : public SceneService {
     std::vector<Collider*> OverlapShape(const void* b2shape, int layerMask, bool includeTriggers);
     template <class F>
     void ForEachTriggerPiece(int layerMask, const F& f);
+    // Every piece of the colliders of the mask's layers, solids and/or triggers.
+    template <class F>
+    void ForEachPiece(int layerMask, bool solids, bool triggers, const F& f);
+    // Whether the mask's layers hold so few colliders that asking each beats Box2D's tree
+    // (ground rays in a crowd would otherwise test every body they pass).
+    bool FewIn(int layerMask) const;
     static std::vector<Collider*> Unique(std::vector<Collider*> list);
 
     std::unique_ptr<Impl> impl_;
