@@ -10,22 +10,46 @@
 
 namespace eng {
 
-namespace {
 template <class T>
-void AddOnce(std::vector<Handle<T>>& list, T* item) {
-    for (auto& h : list)
-        if (h.key() == item && h) return;
-    list.emplace_back(item);
+void RenderWorld::Roll<T>::Add(T* item) {
+    if (auto it = at.find(item); it != at.end()) {
+        if (items[it->second]) return;  // there already
+        // A thing gone without leaving, whose address came back: the old place is empty.
+        items[it->second].reset();
+        ++holes;
+    }
+    at[item] = items.size();
+    items.emplace_back(item);
 }
-template <class T>
-void RemoveFrom(std::vector<Handle<T>>& list, T* item) {
-    std::erase_if(list, [item](const Handle<T>& h) { return h.key() == item || !h; });
-}
-}  // namespace
 
 template <class T>
-void RenderWorld::Prune(std::vector<Handle<T>>& list) {
-    std::erase_if(list, [](const Handle<T>& h) { return !h; });
+void RenderWorld::Roll<T>::Remove(T* item) {
+    auto it = at.find(item);
+    if (it == at.end()) return;
+    items[it->second].reset();
+    at.erase(it);
+    if (++holes > 64 && holes * 2 > items.size()) Tidy();
+}
+
+template <class T>
+void RenderWorld::Roll<T>::Tidy() {
+    std::size_t n = 0;
+    at.clear();
+    for (auto& h : items) {
+        T* item = h.get();
+        if (!item) continue;
+        at[item] = n;
+        items[n++] = std::move(h);
+    }
+    items.resize(n);
+    holes = 0;
+}
+
+template <class T>
+void RenderWorld::Roll<T>::Clear() {
+    items.clear();
+    at.clear();
+    holes = 0;
 }
 
 RenderWorld& RenderWorld::Of(Scene& scene) {
@@ -38,27 +62,27 @@ RenderWorld* RenderWorld::Find(const Scene& scene) {
 }
 
 void RenderWorld::Add(Camera* c) {
-    AddOnce(cameras_, c);
+    cameras_.Add(c);
 }
 void RenderWorld::Remove(Camera* c) {
-    RemoveFrom(cameras_, c);
+    cameras_.Remove(c);
 }
 void RenderWorld::Add(WorldGraphic* g) {
-    AddOnce(graphics_, g);
+    graphics_.Add(g);
 }
 void RenderWorld::Remove(WorldGraphic* g) {
-    RemoveFrom(graphics_, g);
+    graphics_.Remove(g);
 }
 void RenderWorld::Add(UiCanvas* c) {
-    AddOnce(canvases_, c);
+    canvases_.Add(c);
 }
 void RenderWorld::Remove(UiCanvas* c) {
-    RemoveFrom(canvases_, c);
+    canvases_.Remove(c);
 }
 
 Camera* RenderWorld::MainCamera() const {
     Camera* first = nullptr;
-    for (const auto& h : cameras_) {
+    for (const auto& h : cameras_.items) {
         Camera* c = h.get();
         if (!c || !c->isActiveAndEnabled() || c->object().IsDestroying()) continue;
         if (c->object().tag() == "MainCamera") return c;
@@ -69,7 +93,7 @@ Camera* RenderWorld::MainCamera() const {
 
 std::vector<WorldGraphic*> RenderWorld::SortedGraphics() const {
     std::vector<WorldGraphic*> out;
-    for (const auto& h : graphics_)
+    for (const auto& h : graphics_.items)
         if (WorldGraphic* g = h.get(); g && g->isActiveAndEnabled()) out.push_back(g);
     std::stable_sort(out.begin(), out.end(), [](const WorldGraphic* a, const WorldGraphic* b) {
         if (a->sortingLayer() != b->sortingLayer()) return a->sortingLayer() < b->sortingLayer();
@@ -81,7 +105,7 @@ std::vector<WorldGraphic*> RenderWorld::SortedGraphics() const {
 
 std::vector<UiCanvas*> RenderWorld::SortedCanvases() const {
     std::vector<UiCanvas*> out;
-    for (const auto& h : canvases_)
+    for (const auto& h : canvases_.items)
         if (UiCanvas* c = h.get(); c && c->isActiveAndEnabled()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](const UiCanvas* a, const UiCanvas* b) {
         return a->sortingOrder() < b->sortingOrder();
@@ -91,9 +115,6 @@ std::vector<UiCanvas*> RenderWorld::SortedCanvases() const {
 
 void RenderWorld::Draw(Renderer& r) {
     Screen::SetSize(r.width(), r.height());
-    Prune(cameras_);
-    Prune(graphics_);
-    Prune(canvases_);
     Camera* cam = MainCamera();
     r.Clear(cam ? cam->backgroundColor() : Color::Black());
     if (cam)
@@ -103,9 +124,9 @@ void RenderWorld::Draw(Renderer& r) {
 }
 
 void RenderWorld::OnClear() {
-    cameras_.clear();
-    graphics_.clear();
-    canvases_.clear();
+    cameras_.Clear();
+    graphics_.Clear();
+    canvases_.Clear();
 }
 
 }  // namespace eng

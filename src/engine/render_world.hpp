@@ -1,6 +1,7 @@
 #pragma once
 // The scene's presentation: the cameras, world graphics and UI canvases that are enabled, and
 // the frame draw over them. One per scene (a scene service), made on first use.
+#include <unordered_map>
 #include <vector>
 
 #include "engine/lifetime.hpp"
@@ -39,11 +40,22 @@ class RenderWorld : public SceneService {
     void OnClear() override;
 
   private:
+    // Things drawn, in the order they came (which breaks ties in the draw order). A removed
+    // one leaves an empty place until the list is tidied, so that coming and going cost the
+    // same in a crowd of thousands as in an empty scene.
     template <class T>
-    static void Prune(std::vector<Handle<T>>& list);
-    std::vector<Handle<Camera>> cameras_;
-    std::vector<Handle<WorldGraphic>> graphics_;
-    std::vector<Handle<UiCanvas>> canvases_;
+    struct Roll {
+        std::vector<Handle<T>> items;
+        std::unordered_map<const T*, std::size_t> at;  // place in `items` of each present one
+        std::size_t holes = 0;
+        void Add(T* item);
+        void Remove(T* item);
+        void Tidy();  // drops the empty places and the gone
+        void Clear();
+    };
+    Roll<Camera> cameras_;
+    Roll<WorldGraphic> graphics_;
+    Roll<UiCanvas> canvases_;
 };
 
 }  // namespace eng

@@ -1,6 +1,9 @@
 // World drawing: sprites from SVG files, depth order, tint, flash, bounds, cameras.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/assets.hpp"
 #include "engine/instantiate.hpp"
 #include "engine/line_effect.hpp"
@@ -143,6 +146,31 @@ TEST_F(SpriteDraw, SameSceneDrawsHeadlessWithTheNullRenderer) {
     auto order = RenderWorld::Of(scene).SortedGraphics();
     ASSERT_EQ(order.size(), 2u);
     EXPECT_EQ(order[0]->object().name(), "A");
+}
+
+TEST_F(SpriteDraw, ACrowdOfSpritesComingAndGoingKeepsItsArrivalOrder) {
+    // Equal sort keys draw in the order the sprites arrived; switching one off takes it out
+    // and switching it on again puts it at the back, also after the list was tidied.
+    std::vector<SpriteRenderer*> all;
+    for (int i = 0; i < 300; ++i)
+        all.push_back(&Square(("S" + std::to_string(i)).c_str(), {0, 0, 0}, kRed));
+    for (int i = 0; i < 300; i += 2) all[static_cast<std::size_t>(i)]->SetEnabled(false);
+    all[10]->SetEnabled(true);
+    scene.Destroy(&all[11]->object());
+    Frames(1);
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (WorldGraphic* g : RenderWorld::Of(scene).SortedGraphics())
+            out.push_back(g->object().name());
+        return out;
+    };
+    std::vector<std::string> expected;
+    for (int i = 1; i < 300; i += 2)
+        if (i != 11) expected.push_back("S" + std::to_string(i));
+    expected.push_back("S10");
+    EXPECT_EQ(names(), expected);
+    all[10]->SetEnabled(true);  // already in: nothing changes
+    EXPECT_EQ(names(), expected);
 }
 
 TEST_F(SpriteDraw, TemplateDeclaresSpriteAndSorting) {
