@@ -44,11 +44,13 @@ std::uint64_t RoutineScheduler::StartChild(Component* host, Routine routine, std
     return ref.finished ? 0 : ref.id;
 }
 
-RoutineScheduler::Slot* RoutineScheduler::Find(std::uint64_t id) {
+RoutineScheduler::Slot* RoutineScheduler::Find(std::uint64_t id) const {
     if (id == 0) return nullptr;
-    for (auto& s : slots_)
-        if (s->id == id && !s->finished) return s.get();
-    return nullptr;
+    // Slots are appended with ever larger ids and compacted in order: sorted by id.
+    auto it = std::lower_bound(slots_.begin(), slots_.end(), id,
+                               [](const auto& s, std::uint64_t v) { return s->id < v; });
+    if (it == slots_.end() || (*it)->id != id || (*it)->finished) return nullptr;
+    return it->get();
 }
 
 void RoutineScheduler::Run(Slot& slot) {
@@ -143,9 +145,7 @@ void RoutineScheduler::StopAll() {
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle h) const {
-    for (auto& s : slots_)
-        if (s->id == h.id && !s->finished) return true;
-    return false;
+    return Find(h.id) != nullptr;
 }
 
 std::size_t RoutineScheduler::Count() const {

@@ -134,7 +134,7 @@ private:
     friend class Routine;
     std::uint64_t StartChild(Component* host, Routine routine, std::uint64_t parentId);
     void Run(Slot& slot);
-    Slot* Find(std::uint64_t id);
+    Slot* Find(std::uint64_t id) const;
     void Compact();
 
     struct SlotDeleter {
