@@ -108,6 +108,7 @@ class Collider : public Component {
     float bounciness_ = 0;
 
     bool registered_ = false;
+    int contacts_ = 0;  // entries of the physics world's solid contact list that name it
     bool dirty_ = true;
     int listedLayer_ = -1;       // the world's per-layer list this collider sits in
     int listedAt_ = -1;          // its place there

@@ -329,10 +329,21 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         if (it == contacts.end()) {
             if (d < 0) return;
             it = contacts.emplace(key, Contact{a, b}).first;
+            ++a->contacts_;
+            ++b->contacts_;
         }
         it->second.touch += d;
         if (d > 0) it->second.began = true;
-        if (it->second.touch <= 0 && !it->second.reported && !it->second.began) contacts.erase(it);
+        if (it->second.touch <= 0 && !it->second.reported && !it->second.began) EraseContact(it);
+    }
+
+    // Every contact entry counts on both its colliders, so that a collider without any needs
+    // no search when it goes.
+    std::map<std::uint64_t, Contact>::iterator EraseContact(
+        std::map<std::uint64_t, Contact>::iterator it) {
+        --it->second.a->contacts_;
+        --it->second.b->contacts_;
+        return contacts.erase(it);
     }
 
     Collider* Find(std::uint32_t id) const {
@@ -973,7 +984,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
             if (exit) events.push_back({Kind::CollisionExit, p.a->id_, p.b->id_, 0});
             p.began = false;
             if (!enter && !exit && p.touch <= 0 && !p.reported) {
-                it = contacts.erase(it);
+                it = EraseContact(it);
             } else {
                 ++it;
             }
@@ -1105,10 +1116,10 @@ void PhysicsWorld::Detach(Collider* c, bool report) {
         impl_->DropPairs(slot, &trigger);
         impl_->entries[slot].fresh = true;  // it meets everyone again when it comes back
     }
-    for (auto it = impl_->contacts.begin(); it != impl_->contacts.end();) {
+    for (auto it = impl_->contacts.begin(); c->contacts_ > 0 && it != impl_->contacts.end();) {
         if (it->second.a == c || it->second.b == c) {
             if (it->second.reported) solid.push_back({it->second.a, it->second.b});
-            it = impl_->contacts.erase(it);
+            it = impl_->EraseContact(it);
         } else {
             ++it;
         }
@@ -1153,11 +1164,14 @@ void PhysicsWorld::BodyEnabled(Rigidbody* rb, bool enabled) {
         MarkCollidersBelow(rb->object());
         return;
     }
-    // A body switched off takes its colliders out of every contact.
-    for (std::size_t i = 0; i < impl_->colliders.size(); ++i) {
-        Collider* c = impl_->colliders[i];
-        if (c->rb_ == rb) Detach(c, true);
-    }
+    // A body switched off takes its colliders out of every contact, oldest first. They all
+    // sit on its object or below it.
+    std::vector<Collider*> list;
+    rb->object().GetComponentsInChildren(list, true);
+    std::erase_if(list, [rb](const Collider* c) { return c->rb_ != rb || !c->registered_; });
+    std::sort(list.begin(), list.end(),
+              [](const Collider* a, const Collider* b) { return a->id_ < b->id_; });
+    for (Collider* c : list) Detach(c, true);
     if (rb->body_) rb->body_->SetEnabled(false);
 }
 
@@ -1481,7 +1495,7 @@ void PhysicsWorld::Dispatch() {
             case Impl::Kind::CollisionExit: {
                 auto it = m.contacts.find(PairKey(a->id_, b->id_));
                 if (it == m.contacts.end() || !it->second.reported || it->second.touch > 0) break;
-                m.contacts.erase(it);
+                m.EraseContact(it);
                 ++stats_.collisionExits;
                 TellBoth(a, b, Call::CollisionExit);
                 break;
