@@ -310,8 +310,6 @@ void FSM::ScanForTarget() {
 }
 
 void FSM::EraseEntity(std::size_t i) {
-    if (auto it = entityCount_.find(entitys[i].key()); it != entityCount_.end() && --it->second <= 0)
-        entityCount_.erase(it);
     entitys.erase(entitys.begin() + static_cast<std::ptrdiff_t>(i));
     entitySides_.erase(entitySides_.begin() + static_cast<std::ptrdiff_t>(i));
 }
@@ -329,21 +327,18 @@ void FSM::OnUnitEnter(eng::Collider* collider) {
     if (!u) return;
     // Compared by identity first: only an entry that names the unit is asked whether it
     // still lives (an entry of a unit gone before it left names nothing).
-    if (entityCount_.contains(u))
-        for (const auto& h : entitys)
-            if (h.key() == u && h) return;
+    for (const auto& h : entitys)
+        if (h.key() == u && h) return;
     if (GameUtil::IsValidEnemyTarget(*owner.get(), u)) ems.push_back(u);
     entitys.push_back(u);
-    ++entityCount_[u];
     entitySides_.push_back(u->GetPlayer());
 }
 
 void FSM::OnUnitExit(eng::Collider* collider) {
     Unit* u = collider ? collider->object().GetComponent<Unit>() : nullptr;
     // By identity alone: entries of units gone meanwhile are dropped where they are read.
-    if (entityCount_.contains(u))
-        for (std::size_t i = entitys.size(); i-- > 0;)
-            if (entitys[i].key() == u) EraseEntity(i);
+    for (std::size_t i = entitys.size(); i-- > 0;)
+        if (entitys[i].key() == u) EraseEntity(i);
     auto leaving = [u](const eng::Handle<Unit>& h) { return h.key() == u; };
     ems.erase(std::remove_if(ems.begin(), ems.end(), leaving), ems.end());
     if (u && mAttackSate) mAttackSate->NoteTargetLeft(u);

@@ -7,7 +7,6 @@
 // enemies in reach to the unit's passive skills.
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "combat/states/vortex_state.hpp"
@@ -202,7 +201,4 @@ class FSM : public eng::Component {
     // touching those units (they can never be its targets).
     std::vector<const Player*> entitySides_;
     std::uint64_t sidesEpoch_ = 0;
-    // How many entries of `entitys` name each unit (by identity): an arrival that is not
-    // listed yet, the common case, is told apart without reading the list.
-    std::unordered_map<const void*, int> entityCount_;
 };
