@@ -37,29 +37,24 @@ void CapsuleCollider::Read(FieldReader& f) {
 }
 
 void CapsuleCollider::BuildShapes(std::vector<Shape>& out) const {
-    // Box2D has no capsule: a rectangle between two circles has the same outline.
+    // One rounded polygon: a thin core along the axis grown by the rest of the radius. Box2D
+    // has no capsule, and a box between two circles would be three fixtures.
     bool vertical = direction_ == Direction::Vertical;
     float across = vertical ? size_.x : size_.y;
-    float along = vertical ? size_.y : size_.x;
+    float along = std::max(vertical ? size_.y : size_.x, across);
     float r = across * 0.5f;
-    float half = std::max(0.0f, along * 0.5f - r);  // from the centre to each cap's centre
+    if (r <= 0) return;
+    float core = std::min(kCoreHalfWidth, r * 0.5f);  // the core's half width
+    float grow = r - core;
+    float half = along * 0.5f - grow;  // from the centre to the core's ends
     Vec2 o = offset();
     Vec2 axis = vertical ? Vec2{0, 1} : Vec2{1, 0};
     Vec2 side = vertical ? Vec2{1, 0} : Vec2{0, 1};
-    for (float sign : {-1.0f, 1.0f}) {
-        Shape c;
-        c.kind = Shape::Kind::Circle;
-        c.center = o + axis * (half * sign);
-        c.radius = r;
-        out.push_back(std::move(c));
-        if (half == 0) break;
-    }
-    if (half > 0) {
-        Shape b;
-        b.points = {o - axis * half - side * r, o - axis * half + side * r,
-                    o + axis * half + side * r, o + axis * half - side * r};
-        out.push_back(std::move(b));
-    }
+    Shape s;
+    s.points = {o - axis * half - side * core, o - axis * half + side * core,
+                o + axis * half + side * core, o + axis * half - side * core};
+    s.radius = grow;
+    out.push_back(std::move(s));
 }
 
 }  // namespace eng

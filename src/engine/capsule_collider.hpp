@@ -22,6 +22,7 @@ class CapsuleCollider : public Collider {
     void BuildShapes(std::vector<Shape>& out) const override;
 
   private:
+    static constexpr float kCoreHalfWidth = 0.01f;
     Vec2 size_{0.5f, 1.0f};
     Direction direction_ = Direction::Vertical;
 };

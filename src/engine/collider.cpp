@@ -52,6 +52,10 @@ Bounds Collider::bounds() const {
                 a.lowerBound = b2Min(a.lowerBound, v);
                 a.upperBound = b2Max(a.upperBound, v);
             }
+            if (poly->m_radius > 2 * b2_polygonRadius) {  // a rounded outline (a capsule)
+                a.lowerBound -= b2Vec2(poly->m_radius, poly->m_radius);
+                a.upperBound += b2Vec2(poly->m_radius, poly->m_radius);
+            }
         } else if (s->GetType() == b2Shape::e_edge) {
             const auto* e = static_cast<const b2EdgeShape*>(s);
             b2Vec2 v1 = b2Mul(xf, e->m_vertex1), v2 = b2Mul(xf, e->m_vertex2);

@@ -37,7 +37,7 @@ class Collider : public Component {
         Kind kind = Kind::Polygon;
         std::vector<Vec2> points;  // polygon outline (any simple polygon) or edge chain
         Vec2 center;               // circle
-        float radius = 0;          // circle
+        float radius = 0;          // circle; for a polygon (then convex), grown by it all round
     };
 
     bool isTrigger() const { return isTrigger_; }

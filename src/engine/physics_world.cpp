@@ -25,6 +25,11 @@ constexpr float kTouch = 1e-4f;
 constexpr float kWeld = 0.003f;
 constexpr float kMinArea = 1e-5f;
 
+// A polygon grown by more than Box2D's own skin (a capsule's outline).
+bool IsRounded(const b2Shape* s) {
+    return s->GetType() == b2Shape::e_polygon && s->m_radius > 2 * b2_polygonRadius;
+}
+
 Collider* FromFixture(b2Fixture* f) {
     return reinterpret_cast<Collider*>(f->GetUserData().pointer);
 }
@@ -98,6 +103,77 @@ std::vector<std::vector<b2Vec2>> ConvexPieces(const std::vector<b2Vec2>& in) {
     return out;
 }
 
+// A convex polygon grown by a radius all round. Box2D's contacts already honour a polygon's
+// radius; its point and ray tests ignore it, so these are our own. A capsule is one of these
+// around a thin core: one fixture where a box and two circles would be three.
+class RoundedPolygon : public b2PolygonShape {
+  public:
+    b2Shape* Clone(b2BlockAllocator* allocator) const override {
+        void* mem = allocator->Allocate(sizeof(b2PolygonShape));  // Box2D frees it by that size
+        return new (mem) RoundedPolygon(*this);
+    }
+
+    bool TestPoint(const b2Transform& xf, const b2Vec2& p) const override {
+        b2Vec2 q = b2MulT(xf, p);
+        float most = -b2_maxFloat;
+        for (int i = 0; i < m_count; ++i) most = std::max(most, b2Dot(m_normals[i], q - m_vertices[i]));
+        if (most <= 0) return true;
+        if (most > m_radius) return false;
+        for (int i = 0; i < m_count; ++i) {
+            b2Vec2 a = m_vertices[i], b = m_vertices[i + 1 < m_count ? i + 1 : 0];
+            b2Vec2 ab = b - a;
+            float t = std::clamp(b2Dot(q - a, ab) / std::max(b2Dot(ab, ab), b2_epsilon), 0.0f, 1.0f);
+            if (b2DistanceSquared(q, a + t * ab) <= m_radius * m_radius) return true;
+        }
+        return false;
+    }
+
+    // The first entry of the ray into the outline: through a side pushed out by the radius,
+    // or into the circle round a corner. A ray that starts inside does not hit (as Box2D's).
+    bool RayCast(b2RayCastOutput* out, const b2RayCastInput& in, const b2Transform& xf,
+                 int32) const override {
+        b2Vec2 p1 = b2MulT(xf.q, in.p1 - xf.p), p2 = b2MulT(xf.q, in.p2 - xf.p);
+        b2Vec2 d = p2 - p1;
+        float best = in.maxFraction;
+        b2Vec2 normal;
+        bool hit = false;
+        for (int i = 0; i < m_count; ++i) {
+            b2Vec2 n = m_normals[i];
+            float towards = b2Dot(n, d);
+            if (towards >= 0) continue;  // only entries
+            b2Vec2 a = m_vertices[i] + m_radius * n;
+            b2Vec2 b = m_vertices[i + 1 < m_count ? i + 1 : 0] + m_radius * n;
+            float t = b2Dot(n, a - p1) / towards;
+            if (t < 0 || t > best) continue;
+            b2Vec2 at = p1 + t * d, ab = b - a;
+            float s = b2Dot(at - a, ab);
+            if (s < 0 || s > b2Dot(ab, ab)) continue;
+            best = t;
+            normal = n;
+            hit = true;
+        }
+        float dd = b2Dot(d, d);
+        if (dd > b2_epsilon)
+            for (int i = 0; i < m_count; ++i) {
+                b2Vec2 s = p1 - m_vertices[i];
+                float b = b2Dot(s, d), c = b2Dot(s, s) - m_radius * m_radius;
+                float disc = b * b - dd * c;
+                if (c < 0 || disc < 0) continue;  // starts inside this corner, or misses it
+                float t = (-b - std::sqrt(disc)) / dd;
+                if (t < 0 || t > best) continue;
+                best = t;
+                normal = p1 + t * d - m_vertices[i];
+                normal.Normalize();
+                hit = true;
+            }
+        if (!hit) return false;
+        out->fraction = best;
+        out->normal = b2Mul(xf.q, normal);
+        return true;
+    }
+};
+static_assert(sizeof(RoundedPolygon) == sizeof(b2PolygonShape));
+
 // A polygon Box2D accepts without tripping its asserts, or false.
 bool MakePolygon(const std::vector<b2Vec2>& pts, b2PolygonShape& shape) {
     std::vector<b2Vec2> kept;
@@ -113,9 +189,11 @@ bool MakePolygon(const std::vector<b2Vec2>& pts, b2PolygonShape& shape) {
     return true;
 }
 
-// The radius GJK should use: circles keep theirs, polygon and edge skins are dropped.
+// The radius GJK should use: circles and rounded polygons keep theirs, the skins of other
+// polygons and of edges are dropped.
 float CoreRadius(const b2Shape* s) {
-    return s->GetType() == b2Shape::e_circle ? s->m_radius : 0;
+    if (s->GetType() == b2Shape::e_circle || IsRounded(s)) return s->m_radius;
+    return 0;
 }
 
 float Gap(const b2Shape* a, const b2Transform& xa, const b2Shape* b, const b2Transform& xb) {
@@ -499,7 +577,13 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
                     lo = b2Min(lo, v[i]);
                     hi = b2Max(hi, v[i]);
                 }
-                if (poly->m_count == 4) {
+                if (IsRounded(poly)) {
+                    b2Vec2 r(poly->m_radius, poly->m_radius);
+                    lo -= r;
+                    hi += r;
+                    for (int i = 0; i < poly->m_count; ++i)
+                        c->reach_ = std::max(c->reach_, poly->m_vertices[i].Length() + poly->m_radius);
+                } else if (poly->m_count == 4) {
                     // Every corner on the bounds: an upright rectangle, the bounds are exact.
                     bool box = true;
                     for (int i = 0; i < 4 && box; ++i) {
@@ -657,6 +741,12 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
             const Collider::Piece& seg = a.form == Form::Circle ? b : a;
             float reach = circle.radius + kTouch;
             return SegmentDistance2(circle.center, seg.center, seg.end) <= reach * reach;
+        }
+        if (IsRounded(a.shape) || IsRounded(b.shape)) {
+            float gap = Gap(a.shape, xa, b.shape, xb);
+            if (gap > kTouch) return false;
+            hold = HoldSigned(kTouch, gap);
+            return true;
         }
         const bool polyA = a.shape->GetType() == b2Shape::e_polygon;
         const bool polyB = b.shape->GetType() == b2Shape::e_polygon;
@@ -1405,6 +1495,14 @@ void PhysicsWorld::Build(Collider* c) {
             case Collider::Shape::Kind::Polygon: {
                 std::vector<b2Vec2> pts;
                 for (Vec2 p : s.points) pts.push_back(toBody(p));
+                if (s.radius > 0) {  // convex, grown by the radius
+                    RoundedPolygon poly;
+                    if (MakePolygon(pts, poly)) {
+                        poly.m_radius = s.radius * radiusScale;
+                        add(poly);
+                    }
+                    break;
+                }
                 for (const auto& piece : ConvexPieces(pts)) {
                     b2PolygonShape poly;
                     if (MakePolygon(piece, poly)) add(poly);

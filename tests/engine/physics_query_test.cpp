@@ -131,6 +131,32 @@ TEST_F(Queries, ShapesFollowOffsetSizeScaleAndKind) {
     EXPECT_NEAR(capsule.bounds().size().y, 1, 1e-5);
     EXPECT_EQ(world().OverlapPoint({11.45f, 0.4f}), nullptr);  // the rounded end
 
+    // Rays meet the rounded outline where a true capsule has it (within a hundredth).
+    capsule.SetDirection(eng::CapsuleCollider::Direction::Vertical);
+    capsule.SetSize({1, 3});
+    struct RayCase {
+        Vec2 from, dir;
+        bool hits;
+        float distance;
+        Vec2 normal;
+    };
+    for (const RayCase& c : {
+             RayCase{{10, 5}, {0, -1}, true, 3.5f, {0, 1}},            // the top
+             RayCase{{10.3f, 5}, {0, -1}, true, 3.6f, {0.6f, 0.8f}},   // on the cap
+             RayCase{{5, 0}, {1, 0}, true, 4.5f, {-1, 0}},             // the side
+             RayCase{{10, -5}, {0, 1}, true, 3.5f, {0, -1}},           // the bottom
+             RayCase{{10.52f, 5}, {0, -1}, false, 0, {}},              // just past it
+             RayCase{{11, 2}, {-1, -1}, true, 0.914f, {0.707f, 0.707f}},  // aslant at the cap
+         }) {
+        auto hit = world().RayCast(c.from, c.dir, 10);
+        ASSERT_EQ(static_cast<bool>(hit), c.hits) << c.from.x << "," << c.from.y;
+        if (!c.hits) continue;
+        EXPECT_EQ(hit.collider, &capsule);
+        EXPECT_NEAR(hit.distance, c.distance, 0.01f) << c.from.x << "," << c.from.y;
+        EXPECT_NEAR(hit.normal.x, c.normal.x, 0.02f);
+        EXPECT_NEAR(hit.normal.y, c.normal.y, 0.02f);
+    }
+
     auto& edge = Make<eng::EdgeCollider>("Slope", {20, 0});
     edge.SetPoints({{-2, 0}, {0, 0}, {2, 1}});
     auto hit = world().RayCast({21, 5}, {0, -1}, 10);
