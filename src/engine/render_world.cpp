@@ -35,11 +35,12 @@ template <class T>
 void RenderWorld::Roll<T>::Tidy() {
     std::size_t n = 0;
     at.clear();
-    for (auto& h : items) {
-        T* item = h.get();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        T* item = items[i].get();
         if (!item) continue;
         at[item] = n;
-        items[n++] = std::move(h);
+        if (i != n) items[n] = std::move(items[i]);  // (a handle moved onto itself is emptied)
+        ++n;
     }
     items.resize(n);
     holes = 0;

@@ -154,9 +154,11 @@ TEST_F(SpriteDraw, ACrowdOfSpritesComingAndGoingKeepsItsArrivalOrder) {
     std::vector<SpriteRenderer*> all;
     for (int i = 0; i < 300; ++i)
         all.push_back(&Square(("S" + std::to_string(i)).c_str(), {0, 0, 0}, kRed));
-    for (int i = 0; i < 300; i += 2) all[static_cast<std::size_t>(i)]->SetEnabled(false);
-    all[10]->SetEnabled(true);
-    scene.Destroy(&all[11]->object());
+    // Two in three go (enough for the list to be tidied); the first ones stay where they are.
+    for (int i = 0; i < 300; ++i)
+        if (i % 3 != 1) all[static_cast<std::size_t>(i)]->SetEnabled(i < 6);
+    all[9]->SetEnabled(true);
+    scene.Destroy(&all[13]->object());
     Frames(1);
     auto names = [&] {
         std::vector<std::string> out;
@@ -165,11 +167,11 @@ TEST_F(SpriteDraw, ACrowdOfSpritesComingAndGoingKeepsItsArrivalOrder) {
         return out;
     };
     std::vector<std::string> expected;
-    for (int i = 1; i < 300; i += 2)
-        if (i != 11) expected.push_back("S" + std::to_string(i));
-    expected.push_back("S10");
+    for (int i = 0; i < 300; ++i)
+        if ((i % 3 == 1 || i < 6) && i != 13) expected.push_back("S" + std::to_string(i));
+    expected.push_back("S9");
     EXPECT_EQ(names(), expected);
-    all[10]->SetEnabled(true);  // already in: nothing changes
+    all[9]->SetEnabled(true);  // already in: nothing changes
     EXPECT_EQ(names(), expected);
 }
 

@@ -15,7 +15,7 @@ fi
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 shot="fight_window.png"
-frames=240
+frames=480  # long enough for effects to come and go in numbers
 
 args=(--scene fight --frames "$frames" --seed 3 --data-dir "$data")
 screenshot=0
