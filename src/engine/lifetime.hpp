@@ -33,6 +33,17 @@ public:
     template <class U>
         requires std::is_convertible_v<U*, T*>
     Handle(const Handle<U>& o) : Handle(static_cast<T*>(o.get())) {}
+    Handle(const Handle&) = default;
+    Handle(Handle&&) noexcept = default;
+    Handle& operator=(const Handle&) = default;
+    // Moving a handle onto itself keeps it (the standard weak pointer would be emptied).
+    Handle& operator=(Handle&& o) noexcept {
+        if (this != &o) {
+            ptr_ = o.ptr_;
+            life_ = std::move(o.life_);
+        }
+        return *this;
+    }
 
     T* get() const { return (ptr_ && !life_.expired()) ? ptr_ : nullptr; }
     T* operator->() const { return get(); }

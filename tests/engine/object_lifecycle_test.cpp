@@ -108,6 +108,19 @@ TEST_F(ObjectLifecycle, HandlesReadNoneFromListRoutineAndTweenCallback) {
     EXPECT_TRUE(seen.tweenSawNone);
 }
 
+TEST_F(ObjectLifecycle, AHandleMovedOntoItselfOrAnotherKeepsItsTarget) {
+    Object* o = scene.CreateObject("Kept");
+    std::vector<Handle<Object>> list{Handle<Object>(o), Handle<Object>(o)};
+    Handle<Object>& first = list[0];
+    first = std::move(list[0]);  // as a compaction that finds nothing to close up does
+    EXPECT_EQ(first.get(), o);
+    list[0] = std::move(list[1]);
+    EXPECT_EQ(list[0].get(), o);
+    scene.Destroy(o);
+    Frames(1);
+    EXPECT_EQ(list[0].get(), nullptr);
+}
+
 TEST_F(ObjectLifecycle, AwakeInsideInstantiateStartAfterSpawnerReturns) {
     eng::Data t = eng::Data::Parse(R"({"name": "Spawned",
         "components": [{"type": "Recorder", "value": 3}],
