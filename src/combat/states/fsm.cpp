@@ -401,8 +401,9 @@ void FSM::Update() {
         if (s->ended) {
             stateList.erase(stateList.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
-            if (dynamic_cast<WalkState*>(s) || dynamic_cast<SDWalkState*>(s)) ++walkBalance;
-            if (dynamic_cast<AttackState*>(s)) --walkBalance;
+            // The machine's own walk and attack states (the only ones it ever lists).
+            if (s == mWalkState.get() || s == mSDWalkState.get()) ++walkBalance;
+            if (s == mAttackSate.get()) --walkBalance;
             if (u->IsDead())
                 s->Exit();
             else
