@@ -81,6 +81,7 @@ Object* Instantiator::BuildEntry(const Data& entry, Object* parent, const std::s
             if (!unread.empty()) reader.Fail(unread.front(), "is not a field of " + kind);
             for (auto& r : reader.resolvers()) resolvers_.push_back(std::move(r));
             o->components_.push_back(std::move(c));
+            o->found_.clear();
             scene_.Register(raw);
         }
     }

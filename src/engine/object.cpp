@@ -225,6 +225,7 @@ void Object::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     components_.push_back(std::move(c));
+    found_.clear();
     scene_.Register(raw);
     if (awoken_ && activeInHierarchy()) {
         raw->awoken_ = true;
@@ -483,6 +484,7 @@ void Scene::FlushDestroyed() {
         }
         for (auto& c : comps) {
             auto& list = c->object_->components_;
+            c->object_->found_.clear();
             for (auto it = list.begin(); it != list.end(); ++it)
                 if (it->get() == c) {
                     (*it)->EndLife();

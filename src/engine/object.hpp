@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/lifetime.hpp"
@@ -105,9 +106,20 @@ public:
     }
     template <class T>
     T* GetComponent() const {
+        // Asked for again and again (every trigger contact asks for the unit behind it): the
+        // answers are kept until the component list changes. Types are told apart by the
+        // address of their type record; a second record of one type only costs a search.
+        const std::type_info* type = &typeid(T);
+        for (const Found& f : found_)
+            if (f.type == type) return static_cast<T*>(f.component);
+        T* answer = nullptr;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                answer = t;
+                break;
+            }
+        found_.push_back({type, answer});
+        return answer;
     }
     template <class T>
     T* GetComponentInParent() const {  // this object first, then its parents
@@ -164,6 +176,11 @@ private:
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    struct Found {
+        const std::type_info* type;
+        void* component;  // the answer as the asked type, or none
+    };
+    mutable std::vector<Found> found_;  // GetComponent's answers since components_ changed
     Transform transform_;
 };
 

@@ -121,6 +121,26 @@ TEST_F(ObjectLifecycle, AHandleMovedOntoItselfOrAnotherKeepsItsTarget) {
     EXPECT_EQ(list[0].get(), nullptr);
 }
 
+namespace {
+class Marker : public Component {};
+class SubMarker : public Marker {};
+}  // namespace
+
+TEST_F(ObjectLifecycle, GetComponentFollowsComponentsComingAndGoing) {
+    Object* o = scene.CreateObject("Holder");
+    EXPECT_EQ(o->GetComponent<Marker>(), nullptr);  // asked before there is one
+    auto& sub = o->AddComponent<SubMarker>();
+    EXPECT_EQ(o->GetComponent<Marker>(), &sub);  // found as its base too
+    EXPECT_EQ(o->GetComponent<SubMarker>(), &sub);
+    auto& plain = o->AddComponent<Marker>();
+    EXPECT_EQ(o->GetComponent<Marker>(), &sub);  // still the first one
+    scene.Destroy(&sub);
+    EXPECT_EQ(o->GetComponent<Marker>(), &sub);  // readable until the frame ends
+    Frames(1);
+    EXPECT_EQ(o->GetComponent<Marker>(), &plain);
+    EXPECT_EQ(o->GetComponent<SubMarker>(), nullptr);
+}
+
 TEST_F(ObjectLifecycle, AwakeInsideInstantiateStartAfterSpawnerReturns) {
     eng::Data t = eng::Data::Parse(R"({"name": "Spawned",
         "components": [{"type": "Recorder", "value": 3}],
