@@ -289,13 +289,13 @@ void FSM::ScanForTarget() {
     if (sidesEpoch_ != PlayerRegistry::SideEpoch()) {
         sidesEpoch_ = PlayerRegistry::SideEpoch();
         for (std::size_t i = 0; i < entitys.size(); ++i)
-            if (Unit* e = entitys[i].get()) entitySides_[i] = e->GetPlayer();
+            if (Unit* e = entitys[i].get()) seen_[i].side = e->GetPlayer();
     }
     const Player* mine = self->GetPlayer();
     // A try that fails changes nothing, so the list is walked in place; units of the owner's
     // own side would fail, and are passed over unread. In a crowd most of the list is friends.
     for (std::size_t i = 0; i < entitys.size();) {
-        if (entitySides_[i] == mine) {
+        if (seen_[i].side == mine) {
             ++i;
             continue;
         }
@@ -311,7 +311,7 @@ void FSM::ScanForTarget() {
 
 void FSM::EraseEntity(std::size_t i) {
     entitys.erase(entitys.begin() + static_cast<std::ptrdiff_t>(i));
-    entitySides_.erase(entitySides_.begin() + static_cast<std::ptrdiff_t>(i));
+    seen_.erase(seen_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 void FSM::PruneGone() {
@@ -327,18 +327,18 @@ void FSM::OnUnitEnter(eng::Collider* collider) {
     if (!u) return;
     // Compared by identity first: only an entry that names the unit is asked whether it
     // still lives (an entry of a unit gone before it left names nothing).
-    for (const auto& h : entitys)
-        if (h.key() == u && h) return;
+    for (std::size_t i = 0; i < seen_.size(); ++i)
+        if (seen_[i].unit == u && entitys[i]) return;
     if (GameUtil::IsValidEnemyTarget(*owner.get(), u)) ems.push_back(u);
     entitys.push_back(u);
-    entitySides_.push_back(u->GetPlayer());
+    seen_.push_back({u, u->GetPlayer()});
 }
 
 void FSM::OnUnitExit(eng::Collider* collider) {
     Unit* u = collider ? collider->object().GetComponent<Unit>() : nullptr;
     // By identity alone: entries of units gone meanwhile are dropped where they are read.
-    for (std::size_t i = entitys.size(); i-- > 0;)
-        if (entitys[i].key() == u) EraseEntity(i);
+    for (std::size_t i = seen_.size(); i-- > 0;)
+        if (seen_[i].unit == u) EraseEntity(i);
     auto leaving = [u](const eng::Handle<Unit>& h) { return h.key() == u; };
     ems.erase(std::remove_if(ems.begin(), ems.end(), leaving), ems.end());
     if (u && mAttackSate) mAttackSate->NoteTargetLeft(u);

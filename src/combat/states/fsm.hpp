@@ -196,9 +196,14 @@ class FSM : public eng::Component {
     // Drops entry i of `entitys` (and its side).
     void EraseEntity(std::size_t i);
 
-    // The side of each unit of `entitys` when last looked at (same order), valid while the
-    // side epoch stays `sidesEpoch_`: the scan passes over the owner's own side without
-    // touching those units (they can never be its targets).
-    std::vector<const Player*> entitySides_;
+    // Beside each entry of `entitys` (same order): the unit's identity, and its side when last
+    // looked at, valid while the side epoch stays `sidesEpoch_`. Searches read this compact list;
+    // the scan passes over the owner's own side without touching those units (they can never be
+    // its targets).
+    struct Seen {
+        const void* unit;
+        const Player* side;
+    };
+    std::vector<Seen> seen_;
     std::uint64_t sidesEpoch_ = 0;
 };
