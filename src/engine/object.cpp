@@ -454,10 +454,11 @@ void Scene::CollectSubtree(Object* o, std::vector<Object*>& out) {
 
 void Scene::FlushDestroyed() {
     while (!toDestroy_.empty() || !componentsToDestroy_.empty()) {
-        std::vector<Component*> comps;
-        comps.swap(componentsToDestroy_);
-        for (Component* c : comps) {
+        std::vector<Component*> queued, comps;  // comps: each component going, once
+        queued.swap(componentsToDestroy_);
+        for (Component* c : queued) {
             if (c->destroyed_) continue;
+            comps.push_back(c);
             routines_.StopAllOf(c);
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
@@ -482,7 +483,14 @@ void Scene::FlushDestroyed() {
             list.erase(std::remove(list.begin(), list.end(), o), list.end());
             o->parent_ = nullptr;
         }
-        for (auto& c : comps) {
+        // Out of the scene's lists first (they read the flag), then freed.
+        components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                         [](Component* c) { return c->destroyed_; }),
+                          components_.end());
+        pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                           [](Component* c) { return c->destroyed_; }),
+                            pendingStart_.end());
+        for (Component* c : comps) {
             auto& list = c->object_->components_;
             c->object_->found_.clear();
             for (auto it = list.begin(); it != list.end(); ++it)
@@ -492,12 +500,6 @@ void Scene::FlushDestroyed() {
                     break;
                 }
         }
-        components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                         [](Component* c) { return c->destroyed_; }),
-                          components_.end());
-        pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                                           [](Component* c) { return c->destroyed_; }),
-                            pendingStart_.end());
         if (!all.empty()) {
             for (Object* o : all) {
                 for (auto& c : o->components_) c->EndLife();

@@ -135,6 +135,7 @@ TEST_F(ObjectLifecycle, GetComponentFollowsComponentsComingAndGoing) {
     auto& plain = o->AddComponent<Marker>();
     EXPECT_EQ(o->GetComponent<Marker>(), &sub);  // still the first one
     scene.Destroy(&sub);
+    scene.Destroy(&sub);  // asked twice: goes once
     EXPECT_EQ(o->GetComponent<Marker>(), &sub);  // readable until the frame ends
     Frames(1);
     EXPECT_EQ(o->GetComponent<Marker>(), &plain);
