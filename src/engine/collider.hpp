@@ -100,7 +100,7 @@ class Collider : public Component {
     bool singleBox_ = false;  // one upright rectangle: its bounds are its exact shape
     b2Body* body_ = nullptr;  // the body the pieces live on
     Vec2 lo_, hi_;            // union of the pieces' bounds
-    float reach_ = 0;         // farthest point of a piece from the body's origin
+    float reach_ = 0;         // farthest point of a piece from the body's origin (set by Build)
 
     PhysicsWorld* world_ = nullptr;
     Vec2 offset_{};

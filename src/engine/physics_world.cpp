@@ -174,6 +174,22 @@ class RoundedPolygon : public b2PolygonShape {
 };
 static_assert(sizeof(RoundedPolygon) == sizeof(b2PolygonShape));
 
+// How far the shape reaches from its body's origin.
+float Reach(const b2Shape& s) {
+    if (s.GetType() == b2Shape::e_circle) {
+        const auto& circle = static_cast<const b2CircleShape&>(s);
+        return circle.m_p.Length() + circle.m_radius;
+    }
+    if (s.GetType() == b2Shape::e_edge) {
+        const auto& e = static_cast<const b2EdgeShape&>(s);
+        return std::max(e.m_vertex1.Length(), e.m_vertex2.Length());
+    }
+    const auto& poly = static_cast<const b2PolygonShape&>(s);
+    float most = 0;
+    for (int i = 0; i < poly.m_count; ++i) most = std::max(most, poly.m_vertices[i].Length());
+    return most + (IsRounded(&s) ? poly.m_radius : 0);
+}
+
 // A polygon Box2D accepts without tripping its asserts, or false.
 bool MakePolygon(const std::vector<b2Vec2>& pts, b2PolygonShape& shape) {
     std::vector<b2Vec2> kept;
@@ -558,7 +574,6 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     static void Bound(Collider* c) {
         bool first = true;
         c->singleBox_ = false;
-        c->reach_ = 0;
         const b2Transform& xf = c->body_->GetTransform();
         for (auto& piece : c->pieces_) {
             const b2Shape* s = piece.shape;
@@ -568,10 +583,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
                 const auto* poly = static_cast<const b2PolygonShape*>(s);
                 b2Vec2 v[b2_maxPolygonVertices];
                 for (auto& p : v) p.SetZero();
-                for (int i = 0; i < poly->m_count; ++i) {
-                    v[i] = b2Mul(xf, poly->m_vertices[i]);
-                    c->reach_ = std::max(c->reach_, poly->m_vertices[i].Length());
-                }
+                for (int i = 0; i < poly->m_count; ++i) v[i] = b2Mul(xf, poly->m_vertices[i]);
                 lo = hi = v[0];
                 for (int i = 1; i < poly->m_count; ++i) {
                     lo = b2Min(lo, v[i]);
@@ -581,8 +593,6 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
                     b2Vec2 r(poly->m_radius, poly->m_radius);
                     lo -= r;
                     hi += r;
-                    for (int i = 0; i < poly->m_count; ++i)
-                        c->reach_ = std::max(c->reach_, poly->m_vertices[i].Length() + poly->m_radius);
                 } else if (poly->m_count == 4) {
                     // Every corner on the bounds: an upright rectangle, the bounds are exact.
                     bool box = true;
@@ -600,15 +610,12 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
                 b2Vec2 p = b2Mul(xf, circle->m_p), r(circle->m_radius, circle->m_radius);
                 lo = p - r;
                 hi = p + r;
-                c->reach_ = std::max(c->reach_, circle->m_p.Length() + circle->m_radius);
                 piece.form = Collider::Piece::Form::Circle;
                 piece.center = {p.x, p.y};
                 piece.radius = circle->m_radius;
             } else {
                 const auto* e = static_cast<const b2EdgeShape*>(s);
                 b2Vec2 v1 = b2Mul(xf, e->m_vertex1), v2 = b2Mul(xf, e->m_vertex2);
-                c->reach_ = std::max(
-                    c->reach_, std::max(e->m_vertex1.Length(), e->m_vertex2.Length()));
                 lo = b2Min(v1, v2);
                 hi = b2Max(v1, v2);
                 piece.form = Collider::Piece::Form::Segment;
@@ -1521,6 +1528,8 @@ void PhysicsWorld::Build(Collider* c) {
             }
         }
     }
+    c->reach_ = 0;
+    for (const auto& piece : c->pieces_) c->reach_ = std::max(c->reach_, Reach(*piece.shape));
     if (c->pieces_.empty())
         Log::Warn("physics", "collider on ", c->object().name(), " has no usable shape");
     if (rb && !c->isTrigger_) ApplyMass(rb);

@@ -39,7 +39,7 @@ void RenderWorld::Roll<T>::Tidy() {
         T* item = items[i].get();
         if (!item) continue;
         at[item] = n;
-        if (i != n) items[n] = std::move(items[i]);  // (a handle moved onto itself is emptied)
+        if (i != n) items[n] = std::move(items[i]);
         ++n;
     }
     items.resize(n);
