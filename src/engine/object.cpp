@@ -327,7 +327,11 @@ Object* Scene::Instantiate(std::string_view templateName, Vec3 position, float r
     return Instantiator(*this).Build(t, parent, &position, &rotation);
 }
 
-void Scene::Register(Component* c) { components_.push_back(c); }
+void Scene::Register(Component* c) {
+    components_.push_back(c);
+    updaters_.push_back(c);
+    lateUpdaters_.push_back(c);
+}
 
 void Scene::QueueStart(Component* c) {
     if (c->started_ || c->startQueued_) return;
@@ -404,23 +408,35 @@ void Scene::Step(float realDelta) {
 
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->BeforeUpdate();
     RunPendingStarts();
-    std::size_t n = components_.size();
+    bool idle = false;
+    std::size_t n = updaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = updaters_[i];
         if (c->destroyed_ || !c->started_ || !c->enabled_ || c->object_->destroying_) continue;
         if (!c->object_->activeInHierarchy()) continue;
         c->Update();
+        idle |= c->noUpdate_;
     }
+    if (idle)
+        updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(),
+                                       [](Component* c) { return c->noUpdate_; }),
+                        updaters_.end());
     routines_.Pass();
     tweens_->Step(Time::deltaTime, Time::unscaledDeltaTime);
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->AfterUpdate();
-    n = components_.size();
+    idle = false;
+    n = lateUpdaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = lateUpdaters_[i];
         if (c->destroyed_ || !c->started_ || !c->enabled_ || c->object_->destroying_) continue;
         if (!c->object_->activeInHierarchy()) continue;
         c->LateUpdate();
+        idle |= c->noLateUpdate_;
     }
+    if (idle)
+        lateUpdaters_.erase(std::remove_if(lateUpdaters_.begin(), lateUpdaters_.end(),
+                                           [](Component* c) { return c->noLateUpdate_; }),
+                            lateUpdaters_.end());
     if (!delayed_.empty()) {
         std::vector<Delayed> keep;
         std::vector<Object*> due;
@@ -484,9 +500,9 @@ void Scene::FlushDestroyed() {
             o->parent_ = nullptr;
         }
         // Out of the scene's lists first (they read the flag), then freed.
-        components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                         [](Component* c) { return c->destroyed_; }),
-                          components_.end());
+        auto gone = [](Component* c) { return c->destroyed_; };
+        for (auto* list : {&components_, &updaters_, &lateUpdaters_})
+            list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
         pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                            [](Component* c) { return c->destroyed_; }),
                             pendingStart_.end());
@@ -545,6 +561,8 @@ void Scene::Clear() {
         o->EndLife();
     }
     components_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
     pendingStart_.clear();
     toDestroy_.clear();
     componentsToDestroy_.clear();

@@ -205,8 +205,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A component without a per-frame step leaves these as they are: the first call tells the
+    // scene so, and it calls them no more (an override never calls them).
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Physics contacts, reported after the physics step.
@@ -238,6 +240,7 @@ private:
     bool startQueued_ = false;
     bool destroyed_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+    bool noUpdate_ = false, noLateUpdate_ = false;  // found to have no such step
     std::vector<std::pair<std::string, std::function<void()>>> messages_;
 };
 
@@ -329,6 +332,8 @@ private:
     std::vector<std::unique_ptr<Object>> objects_;  // creation order
     std::vector<Object*> roots_;
     std::vector<Component*> components_;  // creation order; destroyed ones removed at frame end
+    // The components whose Update and LateUpdate may do something, in creation order.
+    std::vector<Component*> updaters_, lateUpdaters_;
     std::vector<Component*> pendingStart_;
     std::vector<Object*> toDestroy_;
     std::vector<Component*> componentsToDestroy_;

@@ -174,6 +174,42 @@ TEST_F(ObjectLifecycle, FrameStepsRunInCreationOrderAlsoAtTimeScaleZero) {
     EXPECT_EQ(log, (std::vector<std::string>{"one.Update", "two.Update", "three.Update"}));
 }
 
+// Steps only in its late pass.
+class LateRecorder : public Component {
+public:
+    void LateUpdate() override { Note(name() + ".Late"); }
+};
+
+TEST_F(ObjectLifecycle, StepsKeepCreationOrderAmongComponentsWithoutSteps) {
+    // Components without frame steps in between (the scene stops asking those), one added
+    // later, one destroyed, one late step: the order of the rest never changes.
+    scene.CreateObject("one")->AddComponent<Recorder>();
+    scene.CreateObject("quiet")->AddComponent<Marker>();
+    Object* two = scene.CreateObject("two");
+    two->AddComponent<Recorder>();
+    two->AddComponent<LateRecorder>();
+    scene.CreateObject("hush")->AddComponent<Marker>();
+    Object* three = scene.CreateObject("three");
+    auto& r3 = three->AddComponent<Recorder>();
+    Frames(2);
+    log.clear();
+    scene.CreateObject("four")->AddComponent<Recorder>();
+    scene.Destroy(&r3);
+    Frames(1);  // four starts and steps; three steps in the frame it goes
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"one.Update", "two.Update", "four.Update",
+                                             "two.Late"}));
+    // A component switched off and on again steps again, in its place.
+    two->GetComponent<Recorder>()->SetEnabled(false);
+    Frames(1);
+    two->GetComponent<Recorder>()->SetEnabled(true);
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"one.Update", "two.Update", "four.Update",
+                                             "two.Late"}));
+}
+
 TEST_F(ObjectLifecycle, DeactivationDisablesChildrenAndStopsFrameSteps) {
     Object* p = scene.CreateObject("p");
     Object* c = scene.CreateObject("c", p);
