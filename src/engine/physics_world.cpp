@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <unordered_map>
 
@@ -388,6 +389,10 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     // (it came back, was rebuilt, or its shape stopped or started being a plain box).
     std::vector<double> travel;
     std::vector<std::uint8_t> retest;
+    // By slot, two of them: its travel as pairs that touch and pairs apart compare it with
+    // `until` this pass, or infinity when such a pair must be tested whatever its margin (see
+    // TriggerPass). One read per side is what the pass spends on a pair that keeps its answer.
+    std::vector<double> gate;
     std::vector<std::uint32_t> freeEntries;
     std::vector<std::vector<std::uint32_t>> entryPairs;  // pairs of each entry, by slot
     std::vector<Pair> pairs;
@@ -474,6 +479,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
             moveMark.push_back(0);
             travel.push_back(0);
             retest.push_back(1);
+            gate.push_back(0);
+            gate.push_back(0);
             entryPairs.emplace_back();
             pairCount.push_back(0);
         }
@@ -1010,16 +1017,33 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         }
         for (const Moved& mv : moved) entries[mv.slot].fresh = false;
 
+        // A pair keeps its answer while its sides' travel stays within its margin, unless a
+        // side must be retested; a pair apart is also looked at when a side's box in the tree
+        // moved (those boxes decide whether it is kept).
+        constexpr double kNow = std::numeric_limits<double>::infinity();
+        for (std::uint32_t slot = 0; slot < entries.size(); ++slot) {
+            double t = travel[slot];
+            gate[2 * slot + 1] = retest[slot] ? kNow : t;
+            gate[2 * slot] = (retest[slot] | moveMark[slot]) ? kNow : t;
+        }
         std::size_t first = events.size();
-        for (std::uint32_t i = 0; i < pairs.size(); ++i) {
+        const auto count = static_cast<std::uint32_t>(pairs.size());
+        for (std::uint32_t i = 0; i < count; ++i) {
+            {
+                // The tight part: the pass's time goes here (the test below leaves the table
+                // where it is, so these stay good).
+                const Pair* all = pairs.data();
+                const double* g = gate.data();
+                for (; i < count; ++i) {
+                    const Pair& p = all[i];
+                    if (p.a == kFree) continue;
+                    const unsigned side = p.touching;
+                    if (!(g[2 * p.a + side] + g[2 * p.b + side] <= p.until)) break;
+                }
+                if (i == count) break;
+            }
             Pair& p = pairs[i];
-            if (p.a == kFree) continue;
             double moved = travel[p.a] + travel[p.b];
-            // Untouched since its last test (a pair apart also waits for its boxes in the tree,
-            // which decide whether it is kept).
-            if (moved <= p.until && p.reported == p.touching && !p.leaving &&
-                !(retest[p.a] | retest[p.b]) && (p.touching || !(moveMark[p.a] | moveMark[p.b])))
-                continue;
             const Hot& a = hot[p.a];
             const Hot& b = hot[p.b];
             // Bounds within kTouch (as BoxesMeet): the margins of the four comparisons.
@@ -1058,6 +1082,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
                 p.leaving = 0;
                 leaving.Erase(PairKey(entries[p.a].id, entries[p.b].id));
             }
+            // Waiting for its report to be handed out, or for its exit: tested every pass.
+            if (p.leaving || now != static_cast<bool>(p.reported)) p.until = kRetest;
         }
         std::sort(events.begin() + static_cast<std::ptrdiff_t>(first), events.end(),
                   [](const Event& x, const Event& y) { return x.order() < y.order(); });
