@@ -578,10 +578,16 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     // ------------------------------------------------ bounds
 
     // Tight world bounds of each piece, and the plain forms the exact test has short cuts for.
+    // A collider on a body that has not moved since keeps what it had (most of a crowd
+    // stands still from one step to the next).
     static void Bound(Collider* c) {
+        const b2Transform& xf = c->body_->GetTransform();
+        const float at[4] = {xf.p.x, xf.p.y, xf.q.s, xf.q.c};
+        if (c->boundBody_ == c->body_ && std::equal(at, at + 4, c->boundAt_)) return;
+        c->boundBody_ = c->body_;
+        std::copy(at, at + 4, c->boundAt_);
         bool first = true;
         c->singleBox_ = false;
-        const b2Transform& xf = c->body_->GetTransform();
         for (auto& piece : c->pieces_) {
             const b2Shape* s = piece.shape;
             b2Vec2 lo, hi;
@@ -1442,6 +1448,7 @@ bool PhysicsWorld::DropPieces(Collider* c) {
             solid = true;
         }
     c->pieces_.clear();
+    c->boundBody_ = nullptr;  // new pieces: bounded afresh
     return solid;
 }
 
