@@ -1,5 +1,6 @@
 // The unit state machine: who may cut in on whom, when a unit looks for a fight, and how the
 // list behaves when states end, come back and when the unit dies.
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "combat/states/skill_state.hpp"
 #include "combat/states/vortex_state.hpp"
 #include "combat/states/walk_state.hpp"
+#include "engine/random.hpp"
 #include "fsm_fixture.hpp"
 
 using namespace fsm_testing;
@@ -192,6 +194,40 @@ TEST_F(FsmScanTest, AnEnemyInRangeIsTakenOnAndAnAllyIsOnlyRecorded) {
     Frames(2);
     ASSERT_TRUE(hero.fsm->HasActiveState<AttackState>());
     EXPECT_EQ(hero.fsm->mAttackSate->target.get(), foe.unit);
+}
+
+TEST_F(FsmScanTest, TheInRangeListFollowsArrivalsAndDeparturesInArrivalOrder) {
+    // Forty units of both sides come and go in a shuffled order, some twice over (a unit with
+    // two boxes in reach): the lists always hold each unit present once, in order of arrival,
+    // and the enemies among them that were fair targets when they came.
+    Fighter hero = MakeFighter(0, {0, 0, 0}, "hero");
+    hero.fsm->canCheckAtk = false;  // records, never takes anyone on
+    std::vector<Fighter> crowd;
+    for (int i = 0; i < 40; ++i)
+        crowd.push_back(MakeFighter(i % 3 == 0 ? 0 : 1, {200.0f + 5 * i, 0, 0}, "u"));
+    auto boxOf = [](const Fighter& f) {
+        return static_cast<eng::Collider*>(f.unit->object().GetComponent<eng::BoxCollider>());
+    };
+    std::vector<Unit*> present;  // the expected list
+    eng::Random::Seed(7);
+    for (int round = 0; round < 400; ++round) {
+        const Fighter& f = crowd[static_cast<std::size_t>(eng::Random::Range(0, 40))];
+        auto at = std::find(present.begin(), present.end(), f.unit);
+        if (at == present.end() || eng::Random::Range(0, 4) == 0) {
+            hero.fsm->OnUnitEnter(boxOf(f));  // a second box of one inside already: no change
+            if (at == present.end()) present.push_back(f.unit);
+        } else {
+            hero.fsm->OnUnitExit(boxOf(f));
+            present.erase(at);
+        }
+        std::vector<Unit*> listed, enemies, expectEnemies;
+        for (const auto& h : hero.fsm->entitys) listed.push_back(h.get());
+        for (const auto& h : hero.fsm->ems) enemies.push_back(h.get());
+        for (Unit* u : present)
+            if (u->GetPlayer() != hero.unit->GetPlayer()) expectEnemies.push_back(u);
+        ASSERT_EQ(listed, present) << "round " << round;
+        ASSERT_EQ(enemies, expectEnemies) << "round " << round;
+    }
 }
 
 TEST_F(FsmScanTest, AnAttackEndedAndReenteredInOneFrameStaysEndedAndTheScanStartsAFreshOne) {

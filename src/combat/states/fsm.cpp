@@ -309,7 +309,16 @@ void FSM::ScanForTarget() {
     }
 }
 
+std::size_t FSM::Bucket(const void* unit) {
+    auto k = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(unit));
+    k ^= k >> 29;
+    k *= 0x9E3779B97F4A7C15ULL;
+    return static_cast<std::size_t>(k >> 54);  // the top 10 bits
+}
+
 void FSM::EraseEntity(std::size_t i) {
+    --present_[Bucket(ids_[i])];
+    ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(i));
     entitys.erase(entitys.begin() + static_cast<std::ptrdiff_t>(i));
     seen_.erase(seen_.begin() + static_cast<std::ptrdiff_t>(i));
 }
@@ -327,20 +336,33 @@ void FSM::OnUnitEnter(eng::Collider* collider) {
     if (!u) return;
     // Compared by identity first: only an entry that names the unit is asked whether it
     // still lives (an entry of a unit gone before it left names nothing).
-    for (std::size_t i = 0; i < seen_.size(); ++i)
-        if (seen_[i].unit == u && entitys[i]) return;
-    if (GameUtil::IsValidEnemyTarget(*owner.get(), u)) ems.push_back(u);
+    std::uint16_t& bucket = present_[Bucket(u)];
+    if (bucket > 0)
+        for (std::size_t i = 0; i < ids_.size(); ++i)
+            if (ids_[i] == u && entitys[i]) return;
+    const bool fair = GameUtil::IsValidEnemyTarget(*owner.get(), u);
+    if (fair) ems.push_back(u);
     entitys.push_back(u);
-    seen_.push_back({u, u->GetPlayer()});
+    ids_.push_back(u);
+    seen_.push_back({u->GetPlayer(), fair});
+    ++bucket;
 }
 
 void FSM::OnUnitExit(eng::Collider* collider) {
     Unit* u = collider ? collider->object().GetComponent<Unit>() : nullptr;
     // By identity alone: entries of units gone meanwhile are dropped where they are read.
-    for (std::size_t i = seen_.size(); i-- > 0;)
-        if (seen_[i].unit == u) EraseEntity(i);
-    auto leaving = [u](const eng::Handle<Unit>& h) { return h.key() == u; };
-    ems.erase(std::remove_if(ems.begin(), ems.end(), leaving), ems.end());
+    bool fair = false;
+    if (present_[Bucket(u)] > 0)
+        for (std::size_t i = ids_.size(); i-- > 0;)
+            if (ids_[i] == u) {
+                fair |= seen_[i].fair;
+                EraseEntity(i);
+            }
+    // Only a fair arrival went into `ems`.
+    if (fair) {
+        auto leaving = [u](const eng::Handle<Unit>& h) { return h.key() == u; };
+        ems.erase(std::remove_if(ems.begin(), ems.end(), leaving), ems.end());
+    }
     if (u && mAttackSate) mAttackSate->NoteTargetLeft(u);
 }
 

@@ -5,6 +5,7 @@
 // may cut in on which. Every frame it steps the states (last entered first), the unit's running
 // skills, looks for an enemy in reach when the unit has nothing better to do, and shows the
 // enemies in reach to the unit's passive skills.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -193,17 +194,22 @@ class FSM : public eng::Component {
     void ExitAndRemove(Pred picks);
     // The enemies in reach that still exist.
     void PruneGone();
-    // Drops entry i of `entitys` (and its side).
+    // Drops entry i of `entitys` (and what stands beside it).
     void EraseEntity(std::size_t i);
 
     // Beside each entry of `entitys` (same order): the unit's identity, and its side when last
-    // looked at, valid while the side epoch stays `sidesEpoch_`. Searches read this compact list;
-    // the scan passes over the owner's own side without touching those units (they can never be
-    // its targets).
+    // looked at, valid while the side epoch stays `sidesEpoch_`. Searches read the compact list
+    // of identities; the scan passes over the owner's own side without touching those units
+    // (they can never be its targets).
     struct Seen {
-        const void* unit;
         const Player* side;
+        bool fair;  // a fair target when it arrived: it is in `ems` too
     };
+    std::vector<const void*> ids_;  // the units, searched on every arrival and departure
     std::vector<Seen> seen_;
+    // How many entries of `ids_` fall in each bucket of their identity's hash: an arrival
+    // whose bucket is empty is new without a search (most are, in a crowd).
+    static std::size_t Bucket(const void* unit);
+    std::array<std::uint16_t, 1024> present_{};
     std::uint64_t sidesEpoch_ = 0;
 };
