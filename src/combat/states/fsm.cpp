@@ -286,16 +286,21 @@ bool FSM::TryAttack(Unit* unit) {
 void FSM::ScanForTarget() {
     Unit* self = owner.get();
     if (!self) return;
+    const Player* mine = self->GetPlayer();
     if (sidesEpoch_ != PlayerRegistry::SideEpoch()) {
         sidesEpoch_ = PlayerRegistry::SideEpoch();
-        for (std::size_t i = 0; i < entitys.size(); ++i)
+        foes_ = 0;
+        for (std::size_t i = 0; i < entitys.size(); ++i) {
             if (Unit* e = entitys[i].get()) seen_[i].side = e->GetPlayer();
+            seen_[i].foe = seen_[i].side != mine;
+            foes_ += seen_[i].foe;
+        }
     }
-    const Player* mine = self->GetPlayer();
+    if (foes_ == 0) return;
     // A try that fails changes nothing, so the list is walked in place; units of the owner's
     // own side would fail, and are passed over unread. In a crowd most of the list is friends.
     for (std::size_t i = 0; i < entitys.size();) {
-        if (seen_[i].side == mine) {
+        if (!seen_[i].foe) {
             ++i;
             continue;
         }
@@ -318,6 +323,7 @@ std::size_t FSM::Bucket(const void* unit) {
 
 void FSM::EraseEntity(std::size_t i) {
     --present_[Bucket(ids_[i])];
+    foes_ -= seen_[i].foe;
     ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(i));
     entitys.erase(entitys.begin() + static_cast<std::ptrdiff_t>(i));
     seen_.erase(seen_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -344,7 +350,9 @@ void FSM::OnUnitEnter(eng::Collider* collider) {
     if (fair) ems.push_back(u);
     entitys.push_back(u);
     ids_.push_back(u);
-    seen_.push_back({u->GetPlayer(), fair});
+    const bool foe = u->GetPlayer() != owner.get()->GetPlayer();
+    seen_.push_back({u->GetPlayer(), fair, foe});
+    foes_ += foe;
     ++bucket;
 }
 

@@ -204,6 +204,7 @@ class FSM : public eng::Component {
     struct Seen {
         const Player* side;
         bool fair;  // a fair target when it arrived: it is in `ems` too
+        bool foe;   // not of the owner's side (as the sides stood when last looked at)
     };
     std::vector<const void*> ids_;  // the units, searched on every arrival and departure
     std::vector<Seen> seen_;
@@ -212,4 +213,5 @@ class FSM : public eng::Component {
     static std::size_t Bucket(const void* unit);
     std::array<std::uint16_t, 1024> present_{};
     std::uint64_t sidesEpoch_ = 0;
+    std::size_t foes_ = 0;  // entries marked `foe`: with none, the scan has nobody to try
 };
