@@ -123,6 +123,10 @@ AnimationClip AnimationClip::Parse(const Data& d, const std::string& name,
     return c;
 }
 
+namespace {
+std::uint64_t g_generation = 0;
+}
+
 const AnimationClip& AnimationClip::Get(std::string_view name, std::string_view askedBy) {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) return *it->second;
@@ -139,10 +143,16 @@ bool AnimationClip::Has(std::string_view name) {
 void AnimationClip::Add(std::string name, const Data& data) {
     auto clip = std::make_unique<AnimationClip>(Parse(data, name, "clip " + name + " (code)"));
     Cache()[name] = std::move(clip);
+    ++g_generation;
 }
 
 void AnimationClip::ClearCache() {
     Cache().clear();
+    ++g_generation;
+}
+
+std::uint64_t AnimationClip::Generation() {
+    return g_generation;
 }
 
 namespace {

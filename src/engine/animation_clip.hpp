@@ -10,6 +10,7 @@
 // "scale" (a number, [x, y] keeping z, or [x, y, z]), "colour"/"color" ("#rrggbb[aa]" or
 // [r, g, b, a]; the SpriteRenderer there), "sprite" (a sprite name; always stepped). A path of ""
 // or "." is the animator's own object. Keys are linear between each other unless "step".
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,9 @@ class AnimationClip {
     // A clip made in code (tests, generated content); replaces one of that name.
     static void Add(std::string name, const Data& data);
     static void ClearCache();
+    // Moves on whenever a clip held by name may have been replaced or dropped (Add, ClearCache):
+    // a clip kept by address is good while this stays the same.
+    static std::uint64_t Generation();
     static AnimationClip Parse(const Data& data, const std::string& name,
                                const std::string& source);
 

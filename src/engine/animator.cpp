@@ -13,6 +13,7 @@ namespace eng {
 JIANGHU_COMPONENT(Animator);
 
 void Animator::AddState(State s) {
+    clipState_ = -1;  // the current state's clip may be another now
     for (auto& old : states_)
         if (old.name == s.name) {
             old = std::move(s);
@@ -39,7 +40,12 @@ int Animator::GetInteger(const std::string& name) const {
 
 const AnimationClip* Animator::clip() const {
     if (state_ < 0 || states_[state_].clip.empty()) return nullptr;
-    return &AnimationClip::Get(states_[state_].clip, object().name() + " animator");
+    if (clipState_ != state_ || clipGeneration_ != AnimationClip::Generation()) {
+        clip_ = &AnimationClip::Get(states_[state_].clip, object().name() + " animator");
+        clipState_ = state_;
+        clipGeneration_ = AnimationClip::Generation();
+    }
+    return clip_;
 }
 
 float Animator::normalizedTime() const {

@@ -94,6 +94,10 @@ class Animator : public Component {
     bool finished_ = false;
     std::uint64_t serial_ = 0;     // increases on every Play
     std::vector<Target> targets_;  // one per curve of the current clip
+    // The current state's clip, found by name once (it is asked for several times a frame).
+    mutable const AnimationClip* clip_ = nullptr;
+    mutable int clipState_ = -1;
+    mutable std::uint64_t clipGeneration_ = 0;
 };
 
 }  // namespace eng

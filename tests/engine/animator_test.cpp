@@ -129,6 +129,27 @@ TEST_F(Animation, KeyframesPoseNamedChildrenAndLoopsRepeatTheirEvents) {
     EXPECT_EQ(listener->Count("IdleBeat"), beats + 4);
 }
 
+TEST_F(Animation, AClipReplacedUnderItsNameOrAStateGivenAnotherClipPosesAnew) {
+    auto turn = [](float degrees) {
+        return eng::Data::Parse(R"({"length": 1, "loop": true, "curves": [{"path": "Body",
+            "property": "rotation", "keys": [{"time": 0, "value": )" +
+                                    std::to_string(degrees) + "}]}]}",
+                                "test");
+    };
+    eng::AnimationClip::Add("test_turn", turn(10));
+    animator->AddState({"Turn", "test_turn", "", 1});
+    animator->Play("Turn");
+    animator->Update(0.1f);
+    EXPECT_FLOAT_EQ(body->transform().localRotation(), 10);
+    eng::AnimationClip::Add("test_turn", turn(20));  // the same name, new keys
+    animator->Update(0.1f);
+    EXPECT_FLOAT_EQ(body->transform().localRotation(), 20);
+    eng::AnimationClip::Add("test_turn_other", turn(30));
+    animator->AddState({"Turn", "test_turn_other", "", 1});  // the playing state, another clip
+    animator->Update(0.1f);
+    EXPECT_FLOAT_EQ(body->transform().localRotation(), 30);
+}
+
 TEST_F(Animation, ColourAndSpriteKeysDriveTheSpriteRenderer) {
     Object* skin = scene.CreateObject("Skin", body);
     auto& sr = skin->AddComponent<eng::SpriteRenderer>();
