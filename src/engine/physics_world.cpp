@@ -375,6 +375,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     std::vector<Rigidbody*> bodies;
     std::unordered_map<std::uint32_t, Collider*> byId;
     std::map<std::uint64_t, Contact> contacts;  // solid pairs Box2D brought into touch
+    // The contacts the next collision pass must look at: touched since, or with a report out
+    // (a contact that keeps touching, reported, has nothing to say).
+    std::vector<std::uint64_t> contactChanges;
     std::vector<Event> events;
     std::uint32_t nextId = 1;
     std::uint64_t layersVersion = 0;
@@ -433,6 +436,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         }
         it->second.touch += d;
         if (d > 0) it->second.began = true;
+        contactChanges.push_back(key);
         if (it->second.touch <= 0 && !it->second.reported && !it->second.began) EraseContact(it);
     }
 
@@ -1103,8 +1107,15 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         return &p;
     }
 
+    // In the order of the pairs' keys, as a walk over every contact would give.
     void CollisionPass() {
-        for (auto it = contacts.begin(); it != contacts.end();) {
+        std::vector<std::uint64_t> keys;
+        keys.swap(contactChanges);
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        for (std::uint64_t key : keys) {
+            auto it = contacts.find(key);
+            if (it == contacts.end()) continue;
             Contact& p = it->second;
             // A touch that began and ended within the step still reports both.
             bool enter = !p.reported && (p.touch > 0 || p.began);
@@ -1113,9 +1124,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
             if (exit) events.push_back({Kind::CollisionExit, p.a->id_, p.b->id_, 0});
             p.began = false;
             if (!enter && !exit && p.touch <= 0 && !p.reported) {
-                it = EraseContact(it);
-            } else {
-                ++it;
+                EraseContact(it);
+            } else if (enter || exit) {
+                contactChanges.push_back(key);  // looked at again once its report is out
             }
         }
     }
@@ -1664,6 +1675,7 @@ void PhysicsWorld::BeforeUpdate() {
 void PhysicsWorld::OnClear() {
     accumulator_ = 0;
     impl_->contacts.clear();
+    impl_->contactChanges.clear();
     impl_->events.clear();
 }
 
