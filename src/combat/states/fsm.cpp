@@ -357,6 +357,17 @@ void FSM::OnUnitEnter(eng::Collider* collider) {
 }
 
 void FSM::OnUnitExit(eng::Collider* collider) {
+    // The unit is going: its range hands back everyone inside at once, and nobody reads these
+    // lists again. Emptied in one go rather than entry by entry.
+    if (object().IsDestroying()) {
+        entitys.clear();
+        ems.clear();
+        ids_.clear();
+        seen_.clear();
+        present_.fill(0);
+        foes_ = 0;
+        return;
+    }
     Unit* u = collider ? collider->object().GetComponent<Unit>() : nullptr;
     // By identity alone: entries of units gone meanwhile are dropped where they are read.
     bool fair = false;
