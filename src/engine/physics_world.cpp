@@ -350,9 +350,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     static constexpr std::uint32_t kFree = ~std::uint32_t{0};
     //
     // A pair's answer holds while its two colliders' bounds have not moved further (summed over
-    // both, see `travel`) than the margin its last test found: the test is skipped until then.
+    // both, see `travel`) than the margin its last test found: the test is skipped until then
+    // (see Sweep).
     struct Pair {
-        double until = kRetest;   // skip the test while travel[a] + travel[b] stays at or below
         std::uint32_t a = kFree;  // entry slots: the owner (a trigger), the other
         std::uint32_t b : 27 = 0;
         std::uint32_t reported : 1 = 0;
@@ -361,6 +361,15 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         std::uint32_t leaving : 1 = 0;   // kept past its boxes parting, for its exit: in `leaving`
     };
     static constexpr double kRetest = -1e300;
+    // What the pass's sweep reads of a pair, kept apart by pair index: skip its test while
+    // gate[sideA] + gate[sideB] stays at or below `until` (sideA and sideB pick its slots'
+    // gates for a pair that touches or one apart: 2 * slot + touching). A free pair reads slot
+    // 0 and passes whatever.
+    struct Sweep {
+        double until = kRetest;
+        std::uint32_t sideA = 0, sideB = 0;
+    };
+    static constexpr double kIdle = std::numeric_limits<double>::infinity();
     struct Moved {
         std::uint32_t slot;
         bool fresh;
@@ -399,6 +408,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     std::vector<std::uint32_t> freeEntries;
     std::vector<std::vector<std::uint32_t>> entryPairs;  // pairs of each entry, by slot
     std::vector<Pair> pairs;
+    std::vector<Sweep> sweep;  // by pair
     std::vector<std::uint32_t> pairCount;  // by slot: its live pairs
     std::vector<std::uint32_t> freePairs;
     // The pairs kept although their boxes in the tree parted (their exits were due): the
@@ -516,10 +526,12 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         } else {
             i = static_cast<std::uint32_t>(pairs.size());
             pairs.emplace_back();
+            sweep.emplace_back();
         }
         pairs[i] = Pair{};
         pairs[i].a = a;
         pairs[i].b = b & 0x7ffffffu;
+        sweep[i] = {kRetest, 2 * a, 2 * b};  // not touching yet
         entryPairs[a].push_back(i);
         entryPairs[b].push_back(i);
         ++pairCount[a];
@@ -551,6 +563,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         --pairCount[p.a];
         --pairCount[p.b];
         p = Pair{};
+        sweep[i] = {kIdle, 0, 0};
         freePairs.push_back(i);
     }
 
@@ -925,7 +938,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
                     if (!Holds(slot, i)) continue;
                     Pair& p = pairs[i];
                     p.blocked = Blocked(entries[p.a], entries[p.b]);
-                    p.until = kRetest;
+                    sweep[i].until = kRetest;
                 }
             }
             b2AABB tight;
@@ -1042,17 +1055,14 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
             {
                 // The tight part: the pass's time goes here (the test below leaves the table
                 // where it is, so these stay good).
-                const Pair* all = pairs.data();
+                const Sweep* all = sweep.data();
                 const double* g = gate.data();
-                for (; i < count; ++i) {
-                    const Pair& p = all[i];
-                    if (p.a == kFree) continue;
-                    const unsigned side = p.touching;
-                    if (!(g[2 * p.a + side] + g[2 * p.b + side] <= p.until)) break;
-                }
+                for (; i < count; ++i)
+                    if (!(g[all[i].sideA] + g[all[i].sideB] <= all[i].until)) break;
                 if (i == count) break;
             }
             Pair& p = pairs[i];
+            if (p.a == kFree) continue;
             double moved = travel[p.a] + travel[p.b];
             const Hot& a = hot[p.a];
             const Hot& b = hot[p.b];
@@ -1075,7 +1085,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
             if (meet && !boxes && now) margin = hold;
             if (!meet) margin = -least;
             double guard = 1e-9 * (1 + moved);
-            p.until = margin - guard > 0 ? moved + margin - guard : kRetest;
+            double until = margin - guard > 0 ? moved + margin - guard : kRetest;
             p.touching = now;
             if (now != static_cast<bool>(p.reported)) {
                 events.push_back({now ? Kind::TriggerEnter : Kind::TriggerExit, entries[p.a].id,
@@ -1093,7 +1103,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
                 leaving.Erase(PairKey(entries[p.a].id, entries[p.b].id));
             }
             // Waiting for its report to be handed out, or for its exit: tested every pass.
-            if (p.leaving || now != static_cast<bool>(p.reported)) p.until = kRetest;
+            if (p.leaving || now != static_cast<bool>(p.reported)) until = kRetest;
+            const std::uint32_t side = now ? 1 : 0;
+            sweep[i] = {until, 2 * p.a + side, 2 * std::uint32_t{p.b} + side};
         }
         std::sort(events.begin() + static_cast<std::ptrdiff_t>(first), events.end(),
                   [](const Event& x, const Event& y) { return x.order() < y.order(); });
