@@ -338,6 +338,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         b2Vec2 origin{0, 0};  // its body's position, when last bounded
         bool trigger = false, active = false;
         bool fresh = true;  // new in the tree or its filter changed: meet everyone again
+        b2Transform at;     // its body's place when last brought up to date
     };
     // What the per-pair test reads, by slot, packed so that every collider's fits in cache.
     // A switched-off collider's boxes are empty and meet nothing.
@@ -880,6 +881,13 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
             Entry& e = entries[slot];
             Collider* c = e.c;
             if (!c) continue;
+            // Nothing of it changes while its body keeps its place: a rebuild, a detach or a
+            // new body makes the entry fresh, and a body switched off detaches it. This reads
+            // the entry and the body only (most of a crowd stands still).
+            if (e.active && !e.fresh && e.body->IsEnabled()) {
+                const b2Transform& xf = e.body->GetTransform();
+                if (xf.p == e.at.p && xf.q.s == e.at.q.s && xf.q.c == e.at.q.c) continue;
+            }
             Hot& h = hot[slot];
             bool wasActive = e.active;
             e.active = !c->pieces_.empty() && c->body_ && c->body_->IsEnabled();
@@ -892,6 +900,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
                 continue;
             }
             Bound(c);
+            e.at = c->body_->GetTransform();
             Vec2 lo = c->lo_, hiTouch{c->hi_.x + kTouch, c->hi_.y + kTouch};
             // The travel of the bounds is the travel of every piece while the body keeps its
             // angle. A turn moves no point of the shape further than its reach from the body's
