@@ -115,9 +115,6 @@ class Collider : public Component {
     b2Body* ownBody_ = nullptr;  // a fixed collider's own body
     Rigidbody* rb_ = nullptr;
     std::vector<Piece> pieces_;
-    // The body and its place when the pieces' bounds were last worked out.
-    const b2Body* boundBody_ = nullptr;
-    float boundAt_[4] = {};  // position x, y, then the rotation's sine and cosine
     std::uint64_t builtVersion_ = 0;
     Vec3 builtScale_{1, 1, 1};
 };

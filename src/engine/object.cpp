@@ -501,11 +501,8 @@ void Scene::FlushDestroyed() {
         }
         // Out of the scene's lists first (they read the flag), then freed.
         auto gone = [](Component* c) { return c->destroyed_; };
-        for (auto* list : {&components_, &updaters_, &lateUpdaters_})
+        for (auto* list : {&components_, &updaters_, &lateUpdaters_, &pendingStart_})
             list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
-        pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                                           [](Component* c) { return c->destroyed_; }),
-                            pendingStart_.end());
         for (Component* c : comps) {
             auto& list = c->object_->components_;
             c->object_->found_.clear();

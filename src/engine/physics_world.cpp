@@ -335,10 +335,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         std::uint32_t layerBit = 0, mask = 0;
         std::int32_t proxy = b2_nullNode;
         float angle = 0;  // its body's, when last bounded
-        b2Vec2 origin{0, 0};  // its body's position, when last bounded
         bool trigger = false, active = false;
         bool fresh = true;  // new in the tree or its filter changed: meet everyone again
-        b2Transform at;     // its body's place when last brought up to date
+        b2Transform at{b2Vec2(0, 0), b2Rot(0)};  // its body's place, when last bounded
     };
     // What the per-pair test reads, by slot, packed so that every collider's fits in cache.
     // A switched-off collider's boxes are empty and meet nothing.
@@ -596,14 +595,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     // ------------------------------------------------ bounds
 
     // Tight world bounds of each piece, and the plain forms the exact test has short cuts for.
-    // A collider on a body that has not moved since keeps what it had (most of a crowd
-    // stands still from one step to the next).
     static void Bound(Collider* c) {
         const b2Transform& xf = c->body_->GetTransform();
-        const float at[4] = {xf.p.x, xf.p.y, xf.q.s, xf.q.c};
-        if (c->boundBody_ == c->body_ && std::equal(at, at + 4, c->boundAt_)) return;
-        c->boundBody_ = c->body_;
-        std::copy(at, at + 4, c->boundAt_);
         bool first = true;
         c->singleBox_ = false;
         for (auto& piece : c->pieces_) {
@@ -900,7 +893,6 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
                 continue;
             }
             Bound(c);
-            e.at = c->body_->GetTransform();
             Vec2 lo = c->lo_, hiTouch{c->hi_.x + kTouch, c->hi_.y + kTouch};
             // The travel of the bounds is the travel of every piece while the body keeps its
             // angle. A turn moves no point of the shape further than its reach from the body's
@@ -911,9 +903,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
             b2Vec2 origin = c->body_->GetPosition();
             bool turned = angle != e.angle;
             float lastAngle = e.angle;
-            b2Vec2 lastOrigin = e.origin;
+            b2Vec2 lastOrigin = e.at.p;
             e.angle = angle;
-            e.origin = origin;
+            e.at = c->body_->GetTransform();
             if (wasActive && !e.fresh && isBox[slot] == c->singleBox_) {
                 // Measured on the very numbers the test compares, in double: exact.
                 double d = std::max(
@@ -1480,7 +1472,6 @@ bool PhysicsWorld::DropPieces(Collider* c) {
             solid = true;
         }
     c->pieces_.clear();
-    c->boundBody_ = nullptr;  // new pieces: bounded afresh
     return solid;
 }
 
