@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/box_collider.hpp"
-#include "engine/instantiate.hpp"
-#include "engine/log.hpp"
-#include "engine/object.hpp"
-#include "engine/physics_layers.hpp"
-#include "engine/physics_world.hpp"
-#include "engine/random.hpp"
-#include "engine/rigidbody.hpp"
-#include "engine/time.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/core/instantiate.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
+#include "engine/physics/physics_layers.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/core/random.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/core/time.hpp"
 
 namespace {
 constexpr float kSpeed = 6;

@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "app/options.hpp"
-#include "engine/app_window.hpp"
-#include "engine/assets.hpp"
-#include "engine/audio.hpp"
-#include "engine/input.hpp"
-#include "engine/log.hpp"
-#include "engine/object.hpp"
-#include "engine/random.hpp"
-#include "engine/screen.hpp"
-#include "engine/storage.hpp"
-#include "engine/text.hpp"
-#include "engine/time.hpp"
+#include "engine/sdl/app_window.hpp"
+#include "engine/core/assets.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/core/input.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/random.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/core/storage.hpp"
+#include "engine/render/text.hpp"
+#include "engine/core/time.hpp"
 
 namespace {
 constexpr const char* kStartScene = "fight";

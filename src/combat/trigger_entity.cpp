@@ -5,7 +5,7 @@
 #include "combat/weapons/weapon.hpp"
 #include "core/base_entity.hpp"
 #include "core/unit.hpp"
-#include "engine/collider.hpp"
+#include "engine/physics/collider.hpp"
 
 JIANGHU_COMPONENT(TriggerEntity);
 

@@ -3,9 +3,9 @@
 // the combat events of its parent. Every contact reaches the parent entity's enter and leave
 // hooks; by its own object's name it is also a unit's or weapon's attack range (for the state
 // machine and the weapon) or a unit's alert range (for the AI).
-#include "engine/fields.hpp"
-#include "engine/lifetime.hpp"
-#include "engine/object.hpp"
+#include "engine/core/fields.hpp"
+#include "engine/core/lifetime.hpp"
+#include "engine/core/object.hpp"
 
 namespace eng {
 class Collider;

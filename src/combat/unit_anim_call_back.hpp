@@ -1,9 +1,9 @@
 #pragma once
 // Sits beside a unit's animator and hands the clips' named frames (strike, end of swing, start
 // and end of a spell, end of a forced pose) to the unit's state machine.
-#include "engine/fields.hpp"
-#include "engine/lifetime.hpp"
-#include "engine/object.hpp"
+#include "engine/core/fields.hpp"
+#include "engine/core/lifetime.hpp"
+#include "engine/core/object.hpp"
 
 class FSM;
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/action_type.hpp"
-#include "engine/fields.hpp"
-#include "engine/lifetime.hpp"
-#include "engine/math.hpp"
-#include "engine/object.hpp"
+#include "engine/core/fields.hpp"
+#include "engine/core/lifetime.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
 
 namespace eng {
 class Animator;

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/player_data.hpp"
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 
 namespace {
 std::unique_ptr<DataFileStore>& Instance() {

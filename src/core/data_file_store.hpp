@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/data.hpp"
-#include "engine/storage.hpp"
+#include "engine/core/data.hpp"
+#include "engine/core/storage.hpp"
 
 class PlayerData;
 

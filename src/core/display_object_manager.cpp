@@ -5,12 +5,12 @@
 #include "core/template_library.hpp"
 #include "core/text_table.hpp"
 #include "core/unit.hpp"
-#include "engine/log.hpp"
-#include "engine/object.hpp"
-#include "engine/random.hpp"
-#include "engine/sprite_renderer.hpp"
-#include "engine/time.hpp"
-#include "engine/tween.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/random.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/core/time.hpp"
+#include "engine/animation/tween.hpp"
 
 std::unique_ptr<DisplayObjectManager>& DisplayObjectManager::Slot() {
     static std::unique_ptr<DisplayObjectManager> slot;

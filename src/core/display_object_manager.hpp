@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/equipment_item.hpp"
-#include "engine/lifetime.hpp"
-#include "engine/routine.hpp"
+#include "engine/core/lifetime.hpp"
+#include "engine/core/routine.hpp"
 
 namespace eng {
 class Object;

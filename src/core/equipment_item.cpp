@@ -10,8 +10,8 @@
 
 #include "core/game_util.hpp"
 #include "core/text_table.hpp"
-#include "engine/log.hpp"
-#include "engine/random.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/data.hpp"
-#include "engine/lifetime.hpp"
-#include "engine/math.hpp"
+#include "engine/core/data.hpp"
+#include "engine/core/lifetime.hpp"
+#include "engine/core/math.hpp"
 
 namespace eng {
 class Object;

@@ -6,7 +6,7 @@
 
 #include "core/player.hpp"
 #include "core/unit.hpp"
-#include "engine/random.hpp"
+#include "engine/core/random.hpp"
 
 namespace {
 // The fill step of a format: "{n}" takes args[n] as it is.

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/data.hpp"
-#include "engine/lifetime.hpp"
-#include "engine/math.hpp"
-#include "engine/object.hpp"
+#include "engine/core/data.hpp"
+#include "engine/core/lifetime.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
 
 class Unit;
 

@@ -5,8 +5,8 @@
 
 #include "core/base_entity.hpp"
 #include "core/unit.hpp"
-#include "engine/object.hpp"
-#include "engine/time.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/time.hpp"
 
 Jump::Jump(BaseEntity* tr, bool isXuanzhuan) : s_(std::make_shared<State>()) {
     s_->entity = tr;

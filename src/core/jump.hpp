@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
-#include "engine/lifetime.hpp"
-#include "engine/math.hpp"
-#include "engine/routine.hpp"
+#include "engine/core/lifetime.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/routine.hpp"
 
 class BaseEntity;
 class Unit;

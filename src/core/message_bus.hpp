@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/lifetime.hpp"
+#include "engine/core/lifetime.hpp"
 
 enum class MessageKind : std::int32_t {
     None,

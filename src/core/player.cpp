@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/unit.hpp"
-#include "engine/object.hpp"
+#include "engine/core/object.hpp"
 
 Player::Player(int id) : playerId(id) {}
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/lifetime.hpp"
+#include "engine/core/lifetime.hpp"
 
 class BaseEntity;
 class Unit;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/data_file_store.hpp"
-#include "engine/log.hpp"
-#include "engine/random.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/equipment_item.hpp"
-#include "engine/data.hpp"
+#include "engine/core/data.hpp"
 
 class PlayerData {
   public:

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/player.hpp"
-#include "engine/lifetime.hpp"
-#include "engine/math.hpp"
+#include "engine/core/lifetime.hpp"
+#include "engine/core/math.hpp"
 
 class Unit;
 

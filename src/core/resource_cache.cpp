@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "engine/assets.hpp"
-#include "engine/log.hpp"
-#include "engine/object.hpp"
+#include "engine/core/assets.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
 
 namespace fs = std::filesystem;
 

@@ -1,8 +1,8 @@
 #include "core/resource_pickup.hpp"
 
 #include "core/unit.hpp"
-#include "engine/collider.hpp"
-#include "engine/rigidbody.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigidbody.hpp"
 
 JIANGHU_COMPONENT(ResourcePickup);
 

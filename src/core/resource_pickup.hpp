@@ -1,8 +1,8 @@
 #pragma once
 // A piece of meat, wood or rock lying in the world. A unit that runs into it picks it up: the
 // pickup is gone. Nothing is credited yet.
-#include "engine/fields.hpp"
-#include "engine/object.hpp"
+#include "engine/core/fields.hpp"
+#include "engine/core/object.hpp"
 
 enum class ResourceKind { Meat = 0, Wood = 1, Rock = 2 };
 

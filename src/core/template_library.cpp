@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/audio_source.hpp"
+#include "engine/audio/audio_source.hpp"
 
 JIANGHU_COMPONENT(TemplateLibrary);
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/fields.hpp"
-#include "engine/lifetime.hpp"
-#include "engine/object.hpp"
+#include "engine/core/fields.hpp"
+#include "engine/core/lifetime.hpp"
+#include "engine/core/object.hpp"
 
 namespace eng {
 class AudioSource;

@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/assets.hpp"
-#include "engine/data.hpp"
-#include "engine/prefs.hpp"
-#include "engine/storage.hpp"
-#include "engine/ui_text.hpp"
+#include "engine/core/assets.hpp"
+#include "engine/core/data.hpp"
+#include "engine/core/prefs.hpp"
+#include "engine/core/storage.hpp"
+#include "engine/ui/ui_text.hpp"
 
 namespace {
 [[noreturn]] void FailFile(const std::filesystem::path& file, const std::string& what) {

@@ -4,10 +4,10 @@
 
 #include "core/attack_distance.hpp"
 #include "core/unit_base.hpp"
-#include "engine/fields.hpp"
-#include "engine/lifetime.hpp"
-#include "engine/math.hpp"
-#include "engine/routine.hpp"
+#include "engine/core/fields.hpp"
+#include "engine/core/lifetime.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/routine.hpp"
 #include "skills/skill.hpp"
 
 namespace eng {

@@ -5,8 +5,8 @@
 
 #include "battle/battle_controller.hpp"
 #include "core/player_data.hpp"
-#include "engine/numeric.hpp"
-#include "engine/random.hpp"
+#include "engine/core/numeric.hpp"
+#include "engine/core/random.hpp"
 #include "skills/perks/perk_system.hpp"
 
 namespace {

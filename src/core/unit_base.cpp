@@ -4,11 +4,11 @@
 
 #include "battle/ui/combat_text_manager.hpp"
 #include "core/player_registry.hpp"
-#include "engine/animator.hpp"
-#include "engine/numeric.hpp"
-#include "engine/sprite_renderer.hpp"
-#include "engine/ui_rect.hpp"
-#include "engine/ui_text.hpp"
+#include "engine/animation/animator.hpp"
+#include "engine/core/numeric.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/ui/ui_rect.hpp"
+#include "engine/ui/ui_text.hpp"
 
 bool UnitBase::IsDead() const {
     return !attributes || attributes->GetHp() <= 0;

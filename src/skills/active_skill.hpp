@@ -4,9 +4,9 @@
 // cast through the unit's state machine, and finds its targets among the enemy side's units.
 #include <vector>
 
-#include "engine/fields.hpp"
-#include "engine/lifetime.hpp"
-#include "engine/object.hpp"
+#include "engine/core/fields.hpp"
+#include "engine/core/lifetime.hpp"
+#include "engine/core/object.hpp"
 #include "skills/skill.hpp"
 
 class ChargeButton;

@@ -4,8 +4,8 @@
 
 #include "core/template_library.hpp"
 #include "core/text_table.hpp"
-#include "engine/assets.hpp"
-#include "engine/data.hpp"
+#include "engine/core/assets.hpp"
+#include "engine/core/data.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/lifetime.hpp"
+#include "engine/core/lifetime.hpp"
 
 class Unit;
 class Weapon;

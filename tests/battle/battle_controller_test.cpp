@@ -6,7 +6,7 @@
 #include "battle/ui/base_layout.hpp"
 #include "battle_fixture.hpp"
 #include "core/balance_config.hpp"
-#include "engine/time.hpp"
+#include "engine/core/time.hpp"
 
 namespace {
 

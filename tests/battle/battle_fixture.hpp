@@ -9,7 +9,7 @@
 #include "core/player_data.hpp"
 #include "core/player_registry.hpp"
 #include "core/text_table.hpp"
-#include "engine/input.hpp"
+#include "engine/core/input.hpp"
 #include "skills/config_factory.hpp"
 #include "skills/perks/perk_system.hpp"
 #include "support/test_scene.hpp"

@@ -9,10 +9,10 @@
 #include "battle/ui/combat_text_label.hpp"
 #include "battle/ui/combat_text_manager.hpp"
 #include "battle_fixture.hpp"
-#include "engine/camera.hpp"
-#include "engine/log.hpp"
-#include "engine/ui_canvas.hpp"
-#include "engine/ui_text.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/core/log.hpp"
+#include "engine/ui/ui_canvas.hpp"
+#include "engine/ui/ui_text.hpp"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "battle_fixture.hpp"
 #include "core/balance_config.hpp"
 #include "core/game_state.hpp"
-#include "engine/input.hpp"
-#include "engine/time.hpp"
-#include "engine/ui_button.hpp"
-#include "engine/ui_canvas.hpp"
-#include "engine/ui_text.hpp"
+#include "engine/core/input.hpp"
+#include "engine/core/time.hpp"
+#include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_canvas.hpp"
+#include "engine/ui/ui_text.hpp"
 
 namespace {
 

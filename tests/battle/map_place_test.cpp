@@ -2,7 +2,7 @@
 
 #include "battle/world/map_place.hpp"
 #include "battle/world/platform_object.hpp"
-#include "engine/random.hpp"
+#include "engine/core/random.hpp"
 
 using eng::Vec2;
 

@@ -6,8 +6,8 @@
 #include "battle/world/map_place.hpp"
 #include "battle_fixture.hpp"
 #include "core/unit.hpp"
-#include "engine/edge_collider.hpp"
-#include "engine/instantiate.hpp"
+#include "engine/physics/edge_collider.hpp"
+#include "engine/core/instantiate.hpp"
 
 using eng::Vec2;
 

@@ -8,8 +8,8 @@
 #include "skills/config_factory.hpp"
 #include "core/template_library.hpp"
 #include "core/unit.hpp"
-#include "engine/assets.hpp"
-#include "engine/data.hpp"
+#include "engine/core/assets.hpp"
+#include "engine/core/data.hpp"
 
 namespace {
 

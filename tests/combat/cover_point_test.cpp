@@ -13,8 +13,8 @@
 #include "combat/ai/point_spawner.hpp"
 #include "core/player_data.hpp"
 #include "core/template_library.hpp"
-#include "engine/box_collider.hpp"
-#include "engine/random.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/core/random.hpp"
 #include "fight_fixture.hpp"
 
 namespace {

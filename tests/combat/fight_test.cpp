@@ -23,13 +23,13 @@
 #include "core/player.hpp"
 #include "core/template_library.hpp"
 #include "core/unit.hpp"
-#include "engine/animator.hpp"
-#include "engine/audio_source.hpp"
-#include "engine/edge_collider.hpp"
-#include "engine/physics_world.hpp"
-#include "engine/random.hpp"
-#include "engine/rigidbody.hpp"
-#include "engine/time.hpp"
+#include "engine/animation/animator.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/physics/edge_collider.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/core/random.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/core/time.hpp"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "combat/states/skill_state.hpp"
 #include "combat/states/vortex_state.hpp"
 #include "combat/states/walk_state.hpp"
-#include "engine/random.hpp"
+#include "engine/core/random.hpp"
 #include "fsm_fixture.hpp"
 
 using namespace fsm_testing;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "combat/states/walk_state.hpp"
-#include "engine/animator.hpp"
+#include "engine/animation/animator.hpp"
 #include "fight_fixture.hpp"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "core/damage_flags.hpp"
 #include "core_fixture.hpp"
-#include "engine/instantiate.hpp"
+#include "engine/core/instantiate.hpp"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/text_table.hpp"
-#include "engine/assets.hpp"
-#include "engine/random.hpp"
+#include "engine/core/assets.hpp"
+#include "engine/core/random.hpp"
 
 namespace {
 

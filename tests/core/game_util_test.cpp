@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "core_fixture.hpp"
-#include "engine/data.hpp"
-#include "engine/random.hpp"
+#include "engine/core/data.hpp"
+#include "engine/core/random.hpp"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "core/data_file_store.hpp"
 #include "core/text_table.hpp"
-#include "engine/random.hpp"
-#include "engine/storage.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/storage.hpp"
 #include "support/test_scene.hpp"
 
 namespace fs = std::filesystem;

@@ -5,8 +5,8 @@
 #include "core/game_util.hpp"
 #include "core/player.hpp"
 #include "core_fixture.hpp"
-#include "engine/assets.hpp"
-#include "engine/data.hpp"
+#include "engine/core/assets.hpp"
+#include "engine/core/data.hpp"
 
 namespace {
 

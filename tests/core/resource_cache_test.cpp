@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "core/resource_cache.hpp"
-#include "engine/assets.hpp"
+#include "engine/core/assets.hpp"
 #include "support/test_scene.hpp"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core_fixture.hpp"
-#include "engine/assets.hpp"
-#include "engine/lifetime.hpp"
+#include "engine/core/assets.hpp"
+#include "engine/core/lifetime.hpp"
 
 namespace {
 

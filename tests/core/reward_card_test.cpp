@@ -5,7 +5,7 @@
 #include "core/display_object_manager.hpp"
 #include "core/player_data.hpp"
 #include "core/unit_fight_fixture.hpp"
-#include "engine/random.hpp"
+#include "engine/core/random.hpp"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include "core/resource_pickup.hpp"
 #include "core/unit.hpp"
 #include "core_fixture.hpp"
-#include "engine/animation_clip.hpp"
-#include "engine/animator.hpp"
-#include "engine/assets.hpp"
-#include "engine/audio.hpp"
-#include "engine/audio_source.hpp"
-#include "engine/sprite_asset.hpp"
-#include "engine/sprite_renderer.hpp"
+#include "engine/animation/animation_clip.hpp"
+#include "engine/animation/animator.hpp"
+#include "engine/core/assets.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/render/sprite_asset.hpp"
+#include "engine/render/sprite_renderer.hpp"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core_fixture.hpp"
-#include "engine/data.hpp"
-#include "engine/prefs.hpp"
-#include "engine/ui_text.hpp"
+#include "engine/core/data.hpp"
+#include "engine/core/prefs.hpp"
+#include "engine/ui/ui_text.hpp"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core_fixture.hpp"
-#include "engine/numeric.hpp"
-#include "engine/random.hpp"
+#include "engine/core/numeric.hpp"
+#include "engine/core/random.hpp"
 
 namespace {
 

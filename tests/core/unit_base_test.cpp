@@ -11,12 +11,12 @@
 #include "core/player_registry.hpp"
 #include "core/unit.hpp"
 #include "core_fixture.hpp"
-#include "engine/animator.hpp"
-#include "engine/assets.hpp"
-#include "engine/camera.hpp"
-#include "engine/sprite_renderer.hpp"
-#include "engine/ui_canvas.hpp"
-#include "engine/ui_rect.hpp"
+#include "engine/animation/animator.hpp"
+#include "engine/core/assets.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/ui/ui_canvas.hpp"
+#include "engine/ui/ui_rect.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "core/unit_fight_fixture.hpp"
 #include "effects/buffs/buff_handler.hpp"
 #include "effects/passive/no_effect_trait.hpp"
-#include "engine/numeric.hpp"
-#include "engine/random.hpp"
+#include "engine/core/numeric.hpp"
+#include "engine/core/random.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/unit_fight_fixture.hpp"
 #include "effects/buffs/buff_handler.hpp"
 #include "effects/buffs/vulnerable_status.hpp"
-#include "engine/fracture.hpp"
+#include "engine/physics/fracture.hpp"
 
 namespace {
 

@@ -18,13 +18,13 @@
 #include "core/template_library.hpp"
 #include "core/unit.hpp"
 #include "effects/passive/passive_skill.hpp"
-#include "engine/assets.hpp"
-#include "engine/audio_source.hpp"
-#include "engine/camera.hpp"
-#include "engine/data.hpp"
-#include "engine/rigidbody.hpp"
-#include "engine/sprite_renderer.hpp"
-#include "engine/ui_text.hpp"
+#include "engine/core/assets.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/core/data.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/ui/ui_text.hpp"
 
 namespace fight_testing {
 

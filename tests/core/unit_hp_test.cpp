@@ -5,7 +5,7 @@
 #include "battle/ui/base_layout.hpp"
 #include "core/damage_flags.hpp"
 #include "core/unit_fight_fixture.hpp"
-#include "engine/time.hpp"
+#include "engine/core/time.hpp"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "core/damage_flags.hpp"
 #include "core/unit_fight_fixture.hpp"
 #include "effects/buffs/buff_handler.hpp"
-#include "engine/animator.hpp"
-#include "engine/box_collider.hpp"
-#include "engine/capsule_collider.hpp"
-#include "engine/time.hpp"
+#include "engine/animation/animator.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/capsule_collider.hpp"
+#include "engine/core/time.hpp"
 #include "skills/active_skill.hpp"
 
 namespace {

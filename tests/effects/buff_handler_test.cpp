@@ -14,8 +14,8 @@
 #include "effects/buffs/poison_status.hpp"
 #include "effects/buffs/vulnerable_status.hpp"
 #include "effects/buffs/weaken_status.hpp"
-#include "engine/assets.hpp"
-#include "engine/time.hpp"
+#include "engine/core/assets.hpp"
+#include "engine/core/time.hpp"
 #include "skills/skill_doubles.hpp"
 
 namespace {

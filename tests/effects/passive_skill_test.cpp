@@ -6,7 +6,7 @@
 
 #include "core/balance_config.hpp"
 #include "effects/passive/no_effect_trait.hpp"
-#include "engine/time.hpp"
+#include "engine/core/time.hpp"
 #include "skills/skill_doubles.hpp"
 
 namespace {

@@ -8,10 +8,10 @@
 
 #include "combat/trigger_entity.hpp"
 #include "core/balance_config.hpp"
-#include "engine/box_collider.hpp"
-#include "engine/physics_layers.hpp"
-#include "engine/rigidbody.hpp"
-#include "engine/time.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/physics_layers.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/core/time.hpp"
 #include "skills/skill_doubles.hpp"
 
 namespace {

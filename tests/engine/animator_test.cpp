@@ -1,16 +1,16 @@
-#include "engine/animator.hpp"
+#include "engine/animation/animator.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/animation_clip.hpp"
-#include "engine/assets.hpp"
-#include "engine/data.hpp"
-#include "engine/fields.hpp"
-#include "engine/sprite_renderer.hpp"
-#include "engine/time.hpp"
+#include "engine/animation/animation_clip.hpp"
+#include "engine/core/assets.hpp"
+#include "engine/core/data.hpp"
+#include "engine/core/fields.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/core/time.hpp"
 #include "support/test_scene.hpp"
 
 using eng::Animator;

@@ -1,5 +1,5 @@
 // Sound: the dummy device plays synthesized sounds to their end; no device means silence.
-#include "engine/audio.hpp"
+#include "engine/audio/audio.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/assets.hpp"
-#include "engine/audio_source.hpp"
+#include "engine/core/assets.hpp"
+#include "engine/audio/audio_source.hpp"
 #include "support/test_scene.hpp"
 
 using namespace eng;

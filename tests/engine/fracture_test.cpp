@@ -1,15 +1,15 @@
-#include "engine/fracture.hpp"
+#include "engine/physics/fracture.hpp"
 
 #include <gtest/gtest.h>
 
-#include "engine/assets.hpp"
-#include "engine/box_collider.hpp"
-#include "engine/data.hpp"
-#include "engine/instantiate.hpp"
-#include "engine/polygon_collider.hpp"
-#include "engine/random.hpp"
-#include "engine/rigidbody.hpp"
-#include "engine/sprite_renderer.hpp"
+#include "engine/core/assets.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/core/data.hpp"
+#include "engine/core/instantiate.hpp"
+#include "engine/physics/polygon_collider.hpp"
+#include "engine/core/random.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "support/test_scene.hpp"
 
 using eng::Fracture;

@@ -1,5 +1,5 @@
 // Keys, pointer and axes: polled once per frame from queued events.
-#include "engine/input.hpp"
+#include "engine/core/input.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/numeric.hpp"
-#include "engine/random.hpp"
+#include "engine/core/numeric.hpp"
+#include "engine/core/random.hpp"
 
 using eng::Random;
 using eng::ToInt;

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets.hpp"
-#include "engine/fields.hpp"
-#include "engine/object.hpp"
-#include "engine/tween.hpp"
+#include "engine/core/assets.hpp"
+#include "engine/core/fields.hpp"
+#include "engine/core/object.hpp"
+#include "engine/animation/tween.hpp"
 #include "support/test_scene.hpp"
 
 using eng::Component;

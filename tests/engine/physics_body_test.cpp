@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "engine/assets.hpp"
-#include "engine/box_collider.hpp"
-#include "engine/capsule_collider.hpp"
-#include "engine/data.hpp"
-#include "engine/fields.hpp"
-#include "engine/instantiate.hpp"
-#include "engine/physics_world.hpp"
-#include "engine/rigidbody.hpp"
-#include "engine/time.hpp"
+#include "engine/core/assets.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/capsule_collider.hpp"
+#include "engine/core/data.hpp"
+#include "engine/core/fields.hpp"
+#include "engine/core/instantiate.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/core/time.hpp"
 #include "support/test_scene.hpp"
 
 using eng::BoxCollider;

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "engine/box_collider.hpp"
-#include "engine/capsule_collider.hpp"
-#include "engine/circle_collider.hpp"
-#include "engine/edge_collider.hpp"
-#include "engine/instantiate.hpp"
-#include "engine/physics_world.hpp"
-#include "engine/polygon_collider.hpp"
-#include "engine/rigidbody.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/capsule_collider.hpp"
+#include "engine/physics/circle_collider.hpp"
+#include "engine/physics/edge_collider.hpp"
+#include "engine/core/instantiate.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/physics/polygon_collider.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "support/test_scene.hpp"
 
 using eng::Collider;

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/box_collider.hpp"
-#include "engine/circle_collider.hpp"
-#include "engine/instantiate.hpp"
-#include "engine/physics_layers.hpp"
-#include "engine/physics_world.hpp"
-#include "engine/rigidbody.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/circle_collider.hpp"
+#include "engine/core/instantiate.hpp"
+#include "engine/physics/physics_layers.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "support/test_scene.hpp"
 
 using eng::BoxCollider;

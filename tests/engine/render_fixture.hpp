@@ -5,12 +5,12 @@
 #include <functional>
 #include <memory>
 
-#include "engine/camera.hpp"
-#include "engine/input.hpp"
-#include "engine/render_world.hpp"
-#include "engine/renderer.hpp"
-#include "engine/screen.hpp"
-#include "engine/sdl_renderer.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/core/input.hpp"
+#include "engine/render/render_world.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/sdl/sdl_renderer.hpp"
 #include "support/test_scene.hpp"
 
 namespace testing_support {

@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "engine/null_renderer.hpp"
-#include "engine/sprite_renderer.hpp"
-#include "engine/storage.hpp"
+#include "engine/null/null_renderer.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/core/storage.hpp"
 #include "render_fixture.hpp"
 
 using namespace eng;

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets.hpp"
-#include "engine/instantiate.hpp"
-#include "engine/line_effect.hpp"
-#include "engine/null_renderer.hpp"
-#include "engine/particles.hpp"
-#include "engine/sprite_asset.hpp"
-#include "engine/sprite_renderer.hpp"
-#include "engine/time.hpp"
+#include "engine/core/assets.hpp"
+#include "engine/core/instantiate.hpp"
+#include "engine/render/line_effect.hpp"
+#include "engine/null/null_renderer.hpp"
+#include "engine/render/particles.hpp"
+#include "engine/render/sprite_asset.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/core/time.hpp"
 #include "render_fixture.hpp"
 
 using namespace eng;

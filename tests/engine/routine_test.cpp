@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/object.hpp"
-#include "engine/routine.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
 #include "support/test_scene.hpp"
 
 using eng::Routine;

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "engine/prefs.hpp"
-#include "engine/storage.hpp"
+#include "engine/core/prefs.hpp"
+#include "engine/core/storage.hpp"
 #include "support/test_scene.hpp"
 
 using eng::Storage;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/assets.hpp"
-#include "engine/fields.hpp"
-#include "engine/instantiate.hpp"
-#include "engine/object.hpp"
+#include "engine/core/assets.hpp"
+#include "engine/core/fields.hpp"
+#include "engine/core/instantiate.hpp"
+#include "engine/core/object.hpp"
 #include "support/test_scene.hpp"
 
 using eng::Object;

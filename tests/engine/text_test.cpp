@@ -1,9 +1,9 @@
 // Text: colour mark-up, Chinese and English glyphs inside the label's rect, wrapping.
-#include "engine/text.hpp"
+#include "engine/render/text.hpp"
 
 #include <gtest/gtest.h>
 
-#include "engine/ui_text.hpp"
+#include "engine/ui/ui_text.hpp"
 #include "ui_fixture.hpp"
 
 using namespace eng;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/object.hpp"
-#include "engine/tween.hpp"
+#include "engine/core/object.hpp"
+#include "engine/animation/tween.hpp"
 #include "support/test_scene.hpp"
 
 using eng::Ease;

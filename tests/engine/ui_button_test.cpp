@@ -1,16 +1,16 @@
 // UI input and widgets: buttons at time scale 0, toggles, the joystick, layout groups, meshes.
-#include "engine/ui_button.hpp"
+#include "engine/ui/ui_button.hpp"
 
 #include <gtest/gtest.h>
 
-#include "engine/input.hpp"
-#include "engine/time.hpp"
-#include "engine/ui_event_system.hpp"
-#include "engine/ui_image.hpp"
-#include "engine/ui_joystick.hpp"
-#include "engine/ui_layout_group.hpp"
-#include "engine/ui_mesh.hpp"
-#include "engine/ui_toggle.hpp"
+#include "engine/core/input.hpp"
+#include "engine/core/time.hpp"
+#include "engine/ui/ui_event_system.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_joystick.hpp"
+#include "engine/ui/ui_layout_group.hpp"
+#include "engine/ui/ui_mesh.hpp"
+#include "engine/ui/ui_toggle.hpp"
 #include "ui_fixture.hpp"
 
 using namespace eng;

@@ -1,7 +1,7 @@
 #pragma once
 // UI tests: a canvas whose units are the test surface's pixels.
-#include "engine/ui_canvas.hpp"
-#include "engine/ui_rect.hpp"
+#include "engine/ui/ui_canvas.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "render_fixture.hpp"
 
 namespace testing_support {

@@ -1,5 +1,5 @@
 // UI images: filled (radial and horizontal), sliced, rect anchors and pivots.
-#include "engine/ui_image.hpp"
+#include "engine/ui/ui_image.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include "battle/battle_controller.hpp"
 #include "core/balance_config.hpp"
-#include "engine/assets.hpp"
-#include "engine/time.hpp"
+#include "engine/core/assets.hpp"
+#include "engine/core/time.hpp"
 #include "skill_doubles.hpp"
 
 namespace {

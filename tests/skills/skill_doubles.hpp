@@ -10,7 +10,7 @@
 #include "core/player.hpp"
 #include "core/player_registry.hpp"
 #include "effects/passive/passive_skill.hpp"
-#include "engine/time.hpp"
+#include "engine/core/time.hpp"
 #include "skills/active_skill.hpp"
 #include "skills/skill.hpp"
 

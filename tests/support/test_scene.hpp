@@ -6,11 +6,11 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine/object.hpp"
-#include "engine/prefs.hpp"
-#include "engine/random.hpp"
-#include "engine/storage.hpp"
-#include "engine/time.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/prefs.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/storage.hpp"
+#include "engine/core/time.hpp"
 
 namespace testing_support {
 

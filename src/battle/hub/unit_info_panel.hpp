@@ -3,7 +3,7 @@
 // battle gives that record to the battle unit. (The screen itself comes with the hub.)
 #include <memory>
 
-#include "engine/object.hpp"
+#include "engine/core/object.hpp"
 
 class UnitAttributes;
 

@@ -3,9 +3,9 @@
 #include "battle/battle_controller.hpp"
 #include "core/balance_config.hpp"
 #include "core/game_state.hpp"
-#include "engine/input.hpp"
-#include "engine/time.hpp"
-#include "engine/ui_button.hpp"
+#include "engine/core/input.hpp"
+#include "engine/core/time.hpp"
+#include "engine/ui/ui_button.hpp"
 
 JIANGHU_COMPONENT(BaseLayout);
 

@@ -5,9 +5,9 @@
 // once the last shown layout is gone.
 #include <cstdint>
 
-#include "engine/fields.hpp"
-#include "engine/lifetime.hpp"
-#include "engine/object.hpp"
+#include "engine/core/fields.hpp"
+#include "engine/core/lifetime.hpp"
+#include "engine/core/object.hpp"
 
 namespace eng {
 class UiButton;

@@ -2,10 +2,10 @@
 
 #include "battle/ui/combat_text_label.hpp"
 #include "battle/ui/combat_text_manager.hpp"
-#include "engine/camera.hpp"
-#include "engine/fields.hpp"
-#include "engine/time.hpp"
-#include "engine/ui_rect.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/core/fields.hpp"
+#include "engine/core/time.hpp"
+#include "engine/ui/ui_rect.hpp"
 
 JIANGHU_COMPONENT(CombatTextAnchor);
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "battle/ui/floating_text_type.hpp"
-#include "engine/lifetime.hpp"
-#include "engine/math.hpp"
-#include "engine/object.hpp"
+#include "engine/core/lifetime.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
 
 namespace eng {
 class Camera;

@@ -1,10 +1,10 @@
 #include "battle/ui/combat_text_label.hpp"
 
 #include "core/text_table.hpp"
-#include "engine/fields.hpp"
-#include "engine/math.hpp"
-#include "engine/tween.hpp"
-#include "engine/ui_text.hpp"
+#include "engine/core/fields.hpp"
+#include "engine/core/math.hpp"
+#include "engine/animation/tween.hpp"
+#include "engine/ui/ui_text.hpp"
 
 JIANGHU_COMPONENT(CombatTextLabel);
 

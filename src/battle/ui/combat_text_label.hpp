@@ -4,8 +4,8 @@
 #include <string>
 
 #include "battle/ui/floating_text_type.hpp"
-#include "engine/lifetime.hpp"
-#include "engine/object.hpp"
+#include "engine/core/lifetime.hpp"
+#include "engine/core/object.hpp"
 
 namespace eng {
 class UiText;

@@ -5,9 +5,9 @@
 
 #include "battle/ui/combat_text_anchor.hpp"
 #include "battle/ui/combat_text_label.hpp"
-#include "engine/camera.hpp"
-#include "engine/fields.hpp"
-#include "engine/log.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/core/fields.hpp"
+#include "engine/core/log.hpp"
 
 JIANGHU_COMPONENT(CombatTextManager);
 

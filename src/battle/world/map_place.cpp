@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/random.hpp"
+#include "engine/core/random.hpp"
 
 using eng::Vec2;
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/lifetime.hpp"
-#include "engine/math.hpp"
+#include "engine/core/lifetime.hpp"
+#include "engine/core/math.hpp"
 
 namespace eng {
 class Object;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/fields.hpp"
-#include "engine/log.hpp"
+#include "engine/core/fields.hpp"
+#include "engine/core/log.hpp"
 
 JIANGHU_COMPONENT(PlatformObject);
 

@@ -2,7 +2,7 @@
 // Point lists of platforms, cut into one list per platform, for the platform-route walker.
 #include <vector>
 
-#include "engine/object.hpp"
+#include "engine/core/object.hpp"
 
 class PlatformObject : public eng::Component {
 public:

@@ -7,11 +7,11 @@
 #include <optional>
 #include <vector>
 
-#include "engine/fields.hpp"
-#include "engine/lifetime.hpp"
-#include "engine/math.hpp"
-#include "engine/object.hpp"
-#include "engine/routine.hpp"
+#include "engine/core/fields.hpp"
+#include "engine/core/lifetime.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
 
 class Unit;
 

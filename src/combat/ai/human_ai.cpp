@@ -8,10 +8,10 @@
 #include "combat/states/walk_state.hpp"
 #include "core/game_util.hpp"
 #include "core/unit.hpp"
-#include "engine/box_collider.hpp"
-#include "engine/fields.hpp"
-#include "engine/random.hpp"
-#include "engine/time.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/core/fields.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
 #include "skills/active_skill.hpp"
 
 JIANGHU_COMPONENT(HumanAI);

@@ -1,11 +1,11 @@
 #pragma once
 // The brain of a computer-controlled unit: it keeps one target to chase and cast at. A unit
 // that is hit with no target turns on whoever hit it.
-#include "engine/fields.hpp"
-#include "engine/lifetime.hpp"
-#include "engine/math.hpp"
-#include "engine/object.hpp"
-#include "engine/routine.hpp"
+#include "engine/core/fields.hpp"
+#include "engine/core/lifetime.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
 
 class CoverPointManager;
 class FSM;

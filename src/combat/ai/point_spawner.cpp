@@ -2,7 +2,7 @@
 
 #include "battle/battle_controller.hpp"
 #include "core/unit.hpp"
-#include "engine/random.hpp"
+#include "engine/core/random.hpp"
 
 JIANGHU_COMPONENT(PointSpawner);
 

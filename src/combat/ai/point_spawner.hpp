@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "combat/ai/cover_point_manager.hpp"
-#include "engine/fields.hpp"
-#include "engine/lifetime.hpp"
-#include "engine/math.hpp"
-#include "engine/object.hpp"
+#include "engine/core/fields.hpp"
+#include "engine/core/lifetime.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
 
 class PointSpawner : public eng::Component {
   public:

@@ -12,8 +12,8 @@
 #include "core/game_util.hpp"
 #include "core/template_library.hpp"
 #include "core/unit.hpp"
-#include "engine/box_collider.hpp"
-#include "engine/time.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/core/time.hpp"
 #include "skills/skill.hpp"
 
 namespace {

@@ -5,9 +5,9 @@
 // template throws at the target instead of striking it.
 #include "combat/states/unit_state.hpp"
 #include "core/action_type.hpp"
-#include "engine/lifetime.hpp"
-#include "engine/math.hpp"
-#include "engine/routine.hpp"
+#include "engine/core/lifetime.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/routine.hpp"
 
 namespace eng {
 class Object;

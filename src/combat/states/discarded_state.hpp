@@ -1,7 +1,7 @@
 #pragma once
 // A unit grabbed and thrown away by another: it falls on its side and is hurt on landing.
 #include "combat/states/controlled_state.hpp"
-#include "engine/lifetime.hpp"
+#include "engine/core/lifetime.hpp"
 
 class DiscardedState : public ControlledState {
   public:

@@ -21,8 +21,8 @@
 #include "core/player_registry.hpp"
 #include "core/unit.hpp"
 #include "effects/passive/passive_skill.hpp"
-#include "engine/animator.hpp"
-#include "engine/collider.hpp"
+#include "engine/animation/animator.hpp"
+#include "engine/physics/collider.hpp"
 #include "skills/active_skill.hpp"
 
 JIANGHU_COMPONENT(FSM);

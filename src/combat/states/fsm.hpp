@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "combat/states/vortex_state.hpp"
-#include "engine/fields.hpp"
-#include "engine/lifetime.hpp"
-#include "engine/math.hpp"
-#include "engine/object.hpp"
+#include "engine/core/fields.hpp"
+#include "engine/core/lifetime.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
 
 namespace eng {
 class Collider;

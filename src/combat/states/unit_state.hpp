@@ -3,7 +3,7 @@
 // exists once per state machine and is reused on every entry, so whatever its start does not
 // reset is kept from the last time.
 #include "combat/states/state_id.hpp"
-#include "engine/lifetime.hpp"
+#include "engine/core/lifetime.hpp"
 
 class FSM;
 class Unit;

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "combat/states/controlled_state.hpp"
-#include "engine/lifetime.hpp"
+#include "engine/core/lifetime.hpp"
 
 namespace eng {
 class Object;

@@ -7,9 +7,9 @@
 #include "combat/states/fsm.hpp"
 #include "core/balance_config.hpp"
 #include "core/unit.hpp"
-#include "engine/animator.hpp"
-#include "engine/physics_world.hpp"
-#include "engine/time.hpp"
+#include "engine/animation/animator.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/core/time.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <deque>
 
 #include "combat/states/unit_state.hpp"
-#include "engine/math.hpp"
+#include "engine/core/math.hpp"
 
 class MapPlace;
 

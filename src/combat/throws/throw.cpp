@@ -7,10 +7,10 @@
 #include "core/game_util.hpp"
 #include "core/jump.hpp"
 #include "core/unit.hpp"
-#include "engine/collider.hpp"
-#include "engine/rigidbody.hpp"
-#include "engine/time.hpp"
-#include "engine/tween.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/core/time.hpp"
+#include "engine/animation/tween.hpp"
 
 JIANGHU_COMPONENT(Throw);
 

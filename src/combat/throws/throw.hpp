@@ -6,10 +6,10 @@
 
 #include "combat/throws/damage_type.hpp"
 #include "core/base_entity.hpp"
-#include "engine/fields.hpp"
-#include "engine/lifetime.hpp"
-#include "engine/math.hpp"
-#include "engine/routine.hpp"
+#include "engine/core/fields.hpp"
+#include "engine/core/lifetime.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/routine.hpp"
 
 namespace eng {
 class Collider;

@@ -5,7 +5,7 @@
 #include "core/damage_flags.hpp"
 #include "core/game_util.hpp"
 #include "core/unit.hpp"
-#include "engine/collider.hpp"
+#include "engine/physics/collider.hpp"
 
 JIANGHU_COMPONENT(ThrowObj);
 

@@ -2,7 +2,7 @@
 // Something a unit carries that fights on its own: a held sword or shield, or a companion
 // object hovering beside its owner.
 #include "core/base_entity.hpp"
-#include "engine/lifetime.hpp"
+#include "engine/core/lifetime.hpp"
 
 class Unit;
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/lifetime.hpp"
-#include "engine/object.hpp"
+#include "engine/core/lifetime.hpp"
+#include "engine/core/object.hpp"
 
 class Unit;
 class StatusElement;

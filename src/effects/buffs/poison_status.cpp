@@ -4,7 +4,7 @@
 #include "core/damage_flags.hpp"
 #include "core/unit.hpp"
 #include "effects/buffs/buff_handler.hpp"
-#include "engine/time.hpp"
+#include "engine/core/time.hpp"
 
 void PoisonStatus::Update() {
     StatusElement::Update();

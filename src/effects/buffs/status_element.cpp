@@ -7,7 +7,7 @@
 #include "core/template_library.hpp"
 #include "core/unit.hpp"
 #include "effects/buffs/buff_handler.hpp"
-#include "engine/time.hpp"
+#include "engine/core/time.hpp"
 
 StatusElement::StatusElement(BuffHandler& owner, int bufferIndex, bool showIconFlag)
     : handler(owner), showIcon(showIconFlag) {

@@ -1,8 +1,8 @@
 #pragma once
 // One timed status on a unit: a stack count and a countdown of game time. While it runs, the
 // battle unit shows its icon beside itself and its entry in the HUD's status tip.
-#include "engine/lifetime.hpp"
-#include "engine/object.hpp"
+#include "engine/core/lifetime.hpp"
+#include "engine/core/object.hpp"
 
 class BuffHandler;
 

@@ -7,7 +7,7 @@
 #include "core/game_util.hpp"
 #include "core/template_library.hpp"
 #include "core/unit.hpp"
-#include "engine/time.hpp"
+#include "engine/core/time.hpp"
 #include "skills/skill.hpp"
 
 JIANGHU_COMPONENT(SkillEntity);

@@ -8,9 +8,9 @@
 
 #include "core/attack_distance.hpp"
 #include "core/base_entity.hpp"
-#include "engine/fields.hpp"
-#include "engine/lifetime.hpp"
-#include "engine/math.hpp"
+#include "engine/core/fields.hpp"
+#include "engine/core/lifetime.hpp"
+#include "engine/core/math.hpp"
 
 class Skill;
 class Unit;

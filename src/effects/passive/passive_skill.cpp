@@ -2,7 +2,7 @@
 
 #include "core/balance_config.hpp"
 #include "core/damage_flags.hpp"
-#include "engine/time.hpp"
+#include "engine/core/time.hpp"
 
 float PassiveSkill::GetTickLength() const {
     return powerKind == DamageFlags::WaiGong ? BalanceConfig::externalTick

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/attack_distance.hpp"
-#include "engine/lifetime.hpp"
+#include "engine/core/lifetime.hpp"
 #include "skills/skill.hpp"
 
 class Throw;

@@ -1,0 +1,95 @@
+#include "engine/render/renderer.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "engine/core/log.hpp"
+#include "engine/render/sprite_asset.hpp"
+
+namespace eng {
+
+namespace {
+Renderer* g_current = nullptr;
+std::atomic<std::uint64_t> g_serial{1};
+}  // namespace
+
+Color Image::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
+    const std::uint8_t* p = Pixel(x, y);
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+Renderer::Renderer() : serial_(g_serial++) {}
+
+Renderer::~Renderer() {
+    if (g_current == this) g_current = nullptr;
+}
+
+int Renderer::SpriteTexture(const SpriteAsset& sprite) {
+    auto it = spriteTextures_.find(sprite.name);
+    if (it != spriteTextures_.end()) return it->second;
+    int id = 0;
+    if (IsNull()) {
+        // Nothing is drawn, so no pixels are needed; any id but 0 stands for the picture.
+        id = static_cast<int>(spriteTextures_.size()) + 1;
+    } else {
+        Image img;
+        if (sprite.Rasterise(img)) id = CreateTexture(img);
+        if (!id) Log::Warn("render", "sprite '", sprite.name, "' could not be drawn");
+    }
+    spriteTextures_[sprite.name] = id;
+    return id;
+}
+
+Renderer* Renderer::Current() {
+    return g_current;
+}
+void Renderer::SetCurrent(Renderer* r) {
+    g_current = r;
+}
+
+bool SavePng(const Image& img, const std::filesystem::path& path) {
+    if (img.empty()) {
+        Log::Error("render", "no pixels to save to ", path.string());
+        return false;
+    }
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.rgba.data()), img.width,
+                                           img.height, 32, img.width * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (!s) {
+        Log::Error("render", "cannot save ", path.string(), ": ", SDL_GetError());
+        return false;
+    }
+    int rc = IMG_SavePNG(s, path.string().c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        Log::Error("render", "cannot save ", path.string(), ": ", IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool ImageFromSurface(SDL_Surface* raw, Image& out) {
+    if (!raw) return false;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return false;
+    out.Resize(s->w, s->h);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(&out.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(s->w) * 4],
+                    static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch,
+                    static_cast<std::size_t>(s->w) * 4);
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return true;
+}
+
+bool LoadPng(const std::filesystem::path& path, Image& out) {
+    return ImageFromSurface(IMG_Load(path.string().c_str()), out);
+}
+
+}  // namespace eng

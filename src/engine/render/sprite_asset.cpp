@@ -1,0 +1,128 @@
+#include "engine/render/sprite_asset.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+
+#include "engine/core/assets.hpp"
+#include "engine/core/log.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/core/storage.hpp"
+
+namespace eng {
+
+namespace {
+
+std::map<std::string, std::unique_ptr<SpriteAsset>, std::less<>>& Cache() {
+    static std::map<std::string, std::unique_ptr<SpriteAsset>, std::less<>> cache;
+    return cache;
+}
+
+// The value of attribute `name` on the <svg> element, or empty.
+std::string Attribute(const std::string& svgTag, const std::string& name) {
+    std::regex re("[\\s]" + name + "\\s*=\\s*[\"']([^\"']*)[\"']");
+    std::smatch m;
+    if (std::regex_search(svgTag, m, re)) return m[1].str();
+    return {};
+}
+
+// A length in pixels: "64", "64px", "64.5"; other units are not used by our pictures.
+float Length(const std::string& v) {
+    if (v.empty() || v.find('%') != std::string::npos) return 0;
+    return std::strtof(v.c_str(), nullptr);
+}
+
+std::vector<float> Numbers(const std::string& v) {
+    std::string s = v;
+    for (char& c : s)
+        if (c == ',') c = ' ';
+    std::istringstream in(s);
+    std::vector<float> out;
+    float f;
+    while (in >> f) out.push_back(f);
+    return out;
+}
+
+}  // namespace
+
+SpriteAsset SpriteAsset::Parse(std::string_view svgText, std::string_view source) {
+    std::string text(svgText);
+    auto start = text.find("<svg");
+    if (start == std::string::npos)
+        throw AssetError("sprite " + std::string(source) + " is not an SVG picture (no <svg>)");
+    auto end = text.find('>', start);
+    std::string tag =
+        text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    SpriteAsset s;
+    float w = Length(Attribute(tag, "width"));
+    float h = Length(Attribute(tag, "height"));
+    std::vector<float> box = Numbers(Attribute(tag, "viewBox"));
+    if ((w <= 0 || h <= 0) && box.size() == 4) {
+        w = box[2];
+        h = box[3];
+    }
+    if (w <= 0 || h <= 0)
+        throw AssetError("sprite " + std::string(source) + " has no width/height or viewBox");
+    s.pixelWidth = static_cast<int>(std::lround(w));
+    s.pixelHeight = static_cast<int>(std::lround(h));
+    std::vector<float> border = Numbers(Attribute(tag, "data-border"));
+    if (border.size() == 4) {
+        s.borderLeft = border[0];
+        s.borderBottom = border[1];
+        s.borderRight = border[2];
+        s.borderTop = border[3];
+    }
+    std::vector<float> pivot = Numbers(Attribute(tag, "data-pivot"));
+    if (pivot.size() == 2) s.pivot = {pivot[0], pivot[1]};
+    return s;
+}
+
+const SpriteAsset& SpriteAsset::Get(std::string_view name, std::string_view askedBy) {
+    auto& cache = Cache();
+    auto it = cache.find(name);
+    if (it != cache.end()) return *it->second;
+    std::filesystem::path path = Assets::Find("sprites", name, ".svg", askedBy);
+    auto text = Storage::ReadFile(path);
+    if (!text)
+        throw AssetError("sprite '" + std::string(name) + "' cannot be read from " + path.string());
+    auto s = std::make_unique<SpriteAsset>(Parse(*text, path.string()));
+    s->name = std::string(name);
+    s->path = path;
+    const SpriteAsset& ref = *s;
+    cache.emplace(std::string(name), std::move(s));
+    return ref;
+}
+
+bool SpriteAsset::Exists(std::string_view name) {
+    return Assets::Exists("sprites", name, ".svg");
+}
+
+void SpriteAsset::ClearCache() {
+    Cache().clear();
+}
+
+bool SpriteAsset::Rasterise(Image& out, int w, int h) const {
+    if (w <= 0) w = pixelWidth;
+    if (h <= 0) h = pixelHeight;
+    SDL_RWops* rw = SDL_RWFromFile(path.string().c_str(), "rb");
+    if (!rw) {
+        Log::Error("render", "cannot open sprite ", path.string(), ": ", SDL_GetError());
+        return false;
+    }
+    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    if (!raw) {
+        Log::Error("render", "cannot rasterise sprite ", path.string(), ": ", IMG_GetError());
+        return false;
+    }
+    return ImageFromSurface(raw, out);
+}
+
+}  // namespace eng
