@@ -131,6 +131,7 @@ void UnitInfoPanel::Start() {
     PlayerData::GetInstance()->PickSkillRecord();
     RefreshStats();
     ShowBossCount();
+    ShowStones();
     BindButtons();
     SetupModeButtons();
     Save();
