@@ -34,6 +34,9 @@ class HubTest : public testing_support::SceneTest {
         ResetHubWide();
         // Most cases skip the title overlay; the entry display's own cases turn it back on.
         BalanceConfig::introShown = true;
+        // The frame count starts again at 0 in every test: forget the Escape press a previous
+        // test's frame of the same number used.
+        BaseLayout::TakeEscape();
     }
     ~HubTest() override {
         scene.Clear();
