@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <exception>
 
 #include "battle/ui/base_layout.hpp"
 #include "battle/ui/select_layout.hpp"
@@ -40,12 +42,12 @@ struct Caption {
     int chinese, english;
 };
 constexpr std::array<Caption, UnitInfoPanel::kCaptionCount> kCaptions = {{
-    {"hub_title", 36, 32},        {"hub_hero", 36, 32},          {"hub_slot_main", 36, 24},
-    {"hub_slot_second", 36, 23},  {"hub_slot_support", 36, 24},  {"hub_mode_0", 42, 36},
-    {"hub_mode_1", 42, 36},       {"hub_mode_2", 42, 36},        {"hub_mode_3", 42, 36},
-    {"hub_settings", 0, 0},       {"hub_quit", 0, 0},            {"hub_copy", 0, 0},
-    {"hub_slot_extra", 0, 0},     {"hub_bag", 36, 22},           {"hub_stones_caption", 30, 26},
-    {"hub_equip", 0, 0},          {"hub_reroll", 0, 0},          {"hub_decompose", 0, 0},
+    {"hub_title", 36, 32},       {"hub_hero", 36, 32},         {"hub_slot_main", 36, 24},
+    {"hub_slot_second", 36, 23}, {"hub_slot_support", 36, 24}, {"hub_mode_0", 42, 36},
+    {"hub_mode_1", 42, 36},      {"hub_mode_2", 42, 36},       {"hub_mode_3", 42, 36},
+    {"hub_settings", 0, 0},      {"hub_quit", 0, 0},           {"hub_copy", 0, 0},
+    {"hub_slot_extra", 0, 0},    {"hub_bag", 36, 22},          {"hub_stones_caption", 30, 26},
+    {"hub_equip", 0, 0},         {"hub_reroll", 0, 0},         {"hub_decompose", 0, 0},
     {"hub_back", 0, 0},
 }};
 
@@ -91,7 +93,7 @@ void Bind(eng::UiButton* button, UnitInfoPanel* panel, void (UnitInfoPanel::*fn)
 
 void UnitInfoPanel::Awake() {
     // A broken preference file is moved aside by the first read; remember it for the player.
-    std::vector<std::filesystem::path> prefsAside = eng::Prefs::KeptAside();
+    std::vector<std::filesystem::path> prefsAside = eng::Prefs::TakeKeptAside();
     TextTable::LoadLanguageSetting();
     if (audioSource) audioSource->SetEnabled(SettingsPanel::ReadFlag(SettingsPanel::kMusicKey));
     if (!SettingsPanel::ReadFlag(SettingsPanel::kSoundKey)) eng::Audio::PauseAll();
@@ -177,7 +179,8 @@ void UnitInfoPanel::SetupModeButtons() {
             eng::UiButton* shown = (i + 1 == ndBtns.size()) ? btnWj.get() : button;
             if (shown)
                 if (eng::Object* image = shown->object().FindChild(kButtonImage))
-                    if (auto* picture = image->GetComponent<eng::UiImage>()) picture->SetColor(grey);
+                    if (auto* picture = image->GetComponent<eng::UiImage>())
+                        picture->SetColor(grey);
             continue;
         }
         eng::Handle<UnitInfoPanel> self(this);
@@ -206,12 +209,18 @@ void UnitInfoPanel::RefreshStats() {
                                      sep + std::to_string(value) + (perCent ? "%" : ""));
     };
     const UnitAttributes& u = *unit;
-    if (auto* l = textHP.get()) TextTable::SetTranslatedText(*l, "气血", sep + std::to_string(u.GetMaxHp()));
-    if (auto* l = textHD.get()) TextTable::SetTranslatedText(*l, "护盾", sep + std::to_string(u.GetMaxShield()));
-    if (auto* l = textAtk.get()) TextTable::SetTranslatedText(*l, "攻击", sep + std::to_string(u.GetAttack()));
-    if (auto* l = textNl.get()) TextTable::SetTranslatedText(*l, "内力", sep + std::to_string(u.GetInnerPower()));
-    if (auto* l = textWF.get()) TextTable::SetTranslatedText(*l, "外防", sep + std::to_string(u.GetExternalDefence()));
-    if (auto* l = textFF.get()) TextTable::SetTranslatedText(*l, "内防", sep + std::to_string(u.GetInnerDefence()));
+    if (auto* l = textHP.get())
+        TextTable::SetTranslatedText(*l, "气血", sep + std::to_string(u.GetMaxHp()));
+    if (auto* l = textHD.get())
+        TextTable::SetTranslatedText(*l, "护盾", sep + std::to_string(u.GetMaxShield()));
+    if (auto* l = textAtk.get())
+        TextTable::SetTranslatedText(*l, "攻击", sep + std::to_string(u.GetAttack()));
+    if (auto* l = textNl.get())
+        TextTable::SetTranslatedText(*l, "内力", sep + std::to_string(u.GetInnerPower()));
+    if (auto* l = textWF.get())
+        TextTable::SetTranslatedText(*l, "外防", sep + std::to_string(u.GetExternalDefence()));
+    if (auto* l = textFF.get())
+        TextTable::SetTranslatedText(*l, "内防", sep + std::to_string(u.GetInnerDefence()));
     put(textCrt.get(), "暴击", u.GetCritRate(), true);
     put(textCrtS.get(), "暴伤", u.GetCritDamage(), true);
     put(textEva.get(), "闪避", u.GetDodgeRate(), true);
@@ -219,12 +228,14 @@ void UnitInfoPanel::RefreshStats() {
     put(textWC.get(), "外功穿透", u.GetExternalPenetration(), false);
     put(textFC.get(), "内功穿透", u.GetInnerPenetration(), false);
 
-    if (eng::UiImage* i = imageR.get()) i->SetSprite(data->mainWeapon ? IconOf(*data->mainWeapon) : nilSp);
+    if (eng::UiImage* i = imageR.get())
+        i->SetSprite(data->mainWeapon ? IconOf(*data->mainWeapon) : nilSp);
     if (eng::UiImage* i = imageL.get()) {
         i->SetSprite(data->secondWeapon ? IconOf(*data->secondWeapon) : nilSp);
         if (eng::Object* none = wpNone.get()) none->SetActive(!data->secondWeapon);
     }
-    if (eng::UiImage* i = imageT.get()) i->SetSprite(data->supportItem ? IconOf(*data->supportItem) : nilSp);
+    if (eng::UiImage* i = imageT.get())
+        i->SetSprite(data->supportItem ? IconOf(*data->supportItem) : nilSp);
     if (!data->extraItem || !ExtraSlotOpen()) {
         if (eng::Object* none = fqNone.get()) none->SetActive(true);
     } else {
@@ -234,7 +245,7 @@ void UnitInfoPanel::RefreshStats() {
 
     for (std::size_t i = 0; i < texts.size() && i < kCaptions.size(); ++i)
         if (eng::UiText* label = texts[i].get())
-            TextTable::SetTextFromTable(*label, kCaptions[i].key, "", kCaptions[i].chinese,
+            TextTable::SetTextFromTable(*label, kCaptions[i].key, {}, kCaptions[i].chinese,
                                         kCaptions[i].english);
     ShowBossCount();
 }
@@ -300,7 +311,14 @@ eng::Routine UnitInfoPanel::Loading(eng::Handle<UnitInfoPanel> self) {
     // Real seconds: the player sees the loading text for two seconds whatever the speed.
     co_await eng::WaitRealSeconds(2);
     if (!self) co_return;
-    self->scene().LoadAsync(kBattleScene);
+    try {
+        self->scene().LoadAsync(kBattleScene);
+    } catch (const std::exception& e) {
+        // A missing or broken battle scene leaves the player in the hub, told why.
+        eng::Log::Error("hub", e.what());
+        if (eng::Object* overlay = self->jiaZaiObj.get()) overlay->SetActive(false);
+        self->ShowTip(e.what());
+    }
 }
 
 void UnitInfoPanel::AskQuit() {
@@ -408,10 +426,12 @@ void UnitInfoPanel::OpenItemGrid(const EquipmentItemPtr& worn) {
     auto data = PlayerData::GetInstance();
     const bool weapons = worn->HasActiveSkill();
     // One item cannot fill both slots of a pair: the other slot's item is left out.
-    EquipmentItem* other = weapons ? (editSecondWeapon ? data->mainWeapon : data->secondWeapon).get()
-                                   : (editExtra ? data->supportItem : data->extraItem).get();
-    EquipmentItem* edited = weapons ? (editSecondWeapon ? data->secondWeapon : data->mainWeapon).get()
-                                    : (editExtra ? data->extraItem : data->supportItem).get();
+    EquipmentItem* other = weapons
+                               ? (editSecondWeapon ? data->mainWeapon : data->secondWeapon).get()
+                               : (editExtra ? data->supportItem : data->extraItem).get();
+    EquipmentItem* edited = weapons
+                                ? (editSecondWeapon ? data->secondWeapon : data->mainWeapon).get()
+                                : (editExtra ? data->extraItem : data->supportItem).get();
     for (const auto& item : weapons ? weaponList : otherList) {
         eng::Object* cell = scene().Instantiate(wpItem.name, cells);
         if (item.get() == other) cell->SetActive(false);

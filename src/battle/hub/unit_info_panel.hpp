@@ -58,8 +58,8 @@ class UnitInfoPanel : public eng::Component {
     eng::Handle<eng::UiText> wpText, wpPropText;
     // Item pictures by the kinds' picture index.
     std::vector<std::string> wpImages;
-    eng::Handle<eng::UiButton> btnR, btnL, btnT, btnTL, btnWj, btnWjCancel, btnQH, btnFj,
-        btnBack, btnSlt, btnOver, btnSetting, btnCopy;
+    eng::Handle<eng::UiButton> btnR, btnL, btnT, btnTL, btnWj, btnWjCancel, btnQH, btnFj, btnBack,
+        btnSlt, btnOver, btnSetting, btnCopy;
     std::vector<eng::Handle<eng::UiButton>> ndBtns;
     eng::Handle<TipLayout> tipLayout;
     eng::Handle<SelectLayout> sltLayout;

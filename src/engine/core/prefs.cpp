@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "engine/core/data.hpp"
 #include "engine/core/log.hpp"
@@ -73,9 +74,9 @@ void Prefs::Reload() {
     g_prefs.reset();
     g_keptAside.clear();
 }
-std::vector<std::filesystem::path> Prefs::KeptAside() {
+std::vector<std::filesystem::path> Prefs::TakeKeptAside() {
     Store();
-    return g_keptAside;
+    return std::exchange(g_keptAside, {});
 }
 
 }  // namespace eng

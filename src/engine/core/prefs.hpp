@@ -21,9 +21,10 @@ public:
     static void DeleteAll();
     // Drops what is in memory so the next read comes from the file (after a data-folder change).
     static void Reload();
-    // The unreadable preference files the last read of the file moved aside (empty when it
-    // was sound or missing); the store then started from defaults or from its backup.
-    static std::vector<std::filesystem::path> KeptAside();
+    // The unreadable preference files moved aside since the last call (empty when the file was
+    // sound or missing); the store then started from defaults or from its backup. Each file is
+    // reported once, so a notice about it is given once.
+    static std::vector<std::filesystem::path> TakeKeptAside();
     static constexpr const char* kFileName = "prefs.json";
 };
 

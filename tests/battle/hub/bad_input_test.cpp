@@ -35,13 +35,14 @@ struct BrokenSave {
     const char* main;    // null: left as it is
     const char* backup;  // null: left as it is
     const char* tipKey;
-    int stones;          // what the hub starts with
+    int stones;  // what the hub starts with
     int keptFiles;
 };
 
 TEST_F(BadInputTest, ABrokenSaveIsKeptAsideNamedInATipAndTheBestDataLoads) {
     const BrokenSave cases[] = {
-        {"truncated save", "{\"bag\":\"[{\\\"kind\\\":0", nullptr, "hub_tip_loaded_backup", 1000, 1},
+        {"truncated save", "{\"bag\":\"[{\\\"kind\\\":0", nullptr, "hub_tip_loaded_backup", 1000,
+         1},
         {"not JSON", "this is no save", nullptr, "hub_tip_loaded_backup", 1000, 1},
         {"both broken", "{\"bag\":", "<<>>", "hub_tip_loaded_defaults", 1000, 2},
     };
@@ -92,6 +93,11 @@ TEST_F(BadInputTest, ABrokenPreferenceFileGivesTheDefaultsAndIsKeptAside) {
         EXPECT_EQ(eng::Storage::ReadFile(e.path()).value_or(""), "{\"language\": 1, \"music\": ");
     }
     EXPECT_EQ(kept, 1);
+
+    // The notice is given once: the hub seen again in the same run says nothing.
+    scene.Load("hub");
+    Frames(1);
+    EXPECT_FALSE(TipShown());
 }
 
 TEST_F(BadInputTest, AFailedWriteTellsThatTheLastSaveStandsAndLeavesIt) {

@@ -1,9 +1,10 @@
 // The title overlay: once a run, its layers swinging, the enter button shaking in.
+#include "battle/ui/entry_display.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "battle/ui/entry_display.hpp"
 #include "engine/animation/animator.hpp"
 #include "hub_fixture.hpp"
 
@@ -15,7 +16,8 @@ class EntryDisplayTest : public hub_testing::HubTest {
     EntryDisplay& Entry() { return *Find("Entry")->GetComponent<EntryDisplay>(); }
     // Frames until `seconds` of scaled time have passed (the hub runs at the game speed).
     void Seconds(float seconds) {
-        Frames(static_cast<int>(std::ceil(seconds / (testing_support::kFrame * eng::Time::timeScale))));
+        Frames(static_cast<int>(
+            std::ceil(seconds / (testing_support::kFrame * eng::Time::timeScale))));
     }
 };
 

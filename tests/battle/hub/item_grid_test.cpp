@@ -54,7 +54,7 @@ TEST_F(ItemGridTest, APairsPartnerIsHiddenBothWaysAndTheWornItemIsPreselected) {
 
     hub.OpenSecondWeaponSlot();
     auto cells = Cells(hub);
-    ASSERT_EQ(cells.size(), 3u);  // sword, hammer, fan in bag order
+    ASSERT_EQ(cells.size(), 3u);           // sword, hammer, fan in bag order
     EXPECT_FALSE(cells[0]->activeSelf());  // the main weapon cannot be worn twice
     EXPECT_TRUE(cells[1]->activeSelf());
     EXPECT_TRUE(Highlighted(cells[1]));

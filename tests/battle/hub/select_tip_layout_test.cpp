@@ -13,7 +13,8 @@ TEST_F(SelectTipTest, AnAnswerRunsItsActionOnlyAndAMissingSecondAnswerHidesItsBu
     Hub();
     SelectLayout& q = Question();
     int first = 0, second = 0;
-    q.ShowSelect("one?", "yes", std::nullopt, [&] { ++first; }, [&] { ++second; });
+    q.ShowSelect(
+        "one?", "yes", std::nullopt, [&] { ++first; }, [&] { ++second; });
     EXPECT_TRUE(QuestionShown());
     EXPECT_EQ(eng::Time::timeScale, 0);
     EXPECT_FALSE(q.sltTr->Child(1)->activeSelf());
@@ -24,7 +25,8 @@ TEST_F(SelectTipTest, AnAnswerRunsItsActionOnlyAndAMissingSecondAnswerHidesItsBu
     Frames(1);
     EXPECT_EQ(eng::Time::timeScale, 0);
 
-    q.ShowSelect("two?", "no", std::string("sure"), [&] { ++first; }, [&] { ++second; });
+    q.ShowSelect(
+        "two?", "no", std::string("sure"), [&] { ++first; }, [&] { ++second; });
     ASSERT_TRUE(q.sltTr->Child(1)->activeSelf());
     EXPECT_EQ(q.sltTr->Child(1)->GetComponentInChildren<eng::UiText>()->text(), "sure");
     EXPECT_EQ(QuestionText(), "two?");

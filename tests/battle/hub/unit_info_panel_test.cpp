@@ -19,7 +19,10 @@ class HubScreenTest : public HubTest {
         return Hub();
     }
     static eng::Color ImageColour(eng::UiButton* b) {
-        return b->object().FindChild(UnitInfoPanel::kButtonImage)->GetComponent<eng::UiImage>()->color();
+        return b->object()
+            .FindChild(UnitInfoPanel::kButtonImage)
+            ->GetComponent<eng::UiImage>()
+            ->color();
     }
 };
 
@@ -37,10 +40,12 @@ TEST_F(HubScreenTest, AFirstRunWearsSwordAndGourdWithTheirSumsAndWritesTheSave) 
 
     // The labels show the base record plus the two worn items' sums, and nothing else.
     auto expected = ConfigFactory::GetInstance().CreateUnitAttributes(ConfigFactory::kPlayerKey);
-    expected->equipment.AddStatsFrom(std::vector<const EquipmentItem*>{data->mainWeapon.get(), data->supportItem.get()});
+    expected->equipment.AddStatsFrom(
+        std::vector<const EquipmentItem*>{data->mainWeapon.get(), data->supportItem.get()});
     EXPECT_EQ(hub.textHP->text(), "气血：" + std::to_string(expected->GetMaxHp()));
     EXPECT_EQ(hub.textAtk->text(), "攻击：" + std::to_string(expected->GetAttack()));
-    EXPECT_EQ(hub.textWC->text(), "外功穿透：" + std::to_string(expected->GetExternalPenetration()));
+    EXPECT_EQ(hub.textWC->text(),
+              "外功穿透：" + std::to_string(expected->GetExternalPenetration()));
     EXPECT_EQ(hub.textCrt->text(), "暴击：" + std::to_string(expected->GetCritRate()) + "%");
     EXPECT_EQ(UnitInfoPanel::unit->GetInnerPenetration(), expected->GetInnerPenetration());
     EXPECT_EQ(UnitInfoPanel::unit->GetMaxShield(), expected->GetMaxShield());
