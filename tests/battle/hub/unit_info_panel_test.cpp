@@ -91,7 +91,9 @@ TEST_F(HubScreenTest, ModeZeroShowsTheHintOnceAndAsksForTheBattleTwoSecondsLater
     const std::string first = hub.textProgress->text();
     EXPECT_NE(first.find(TextTable::GetText("hub_mode_hint")), std::string::npos);
     EXPECT_NE(first.find(TextTable::GetText("hub_loading_0")), std::string::npos);
-    Frames(118);
+    PressEscape();  // the loading screen takes no Escape: no quit question over it
+    EXPECT_FALSE(QuestionShown());
+    Frames(116);
     EXPECT_EQ(scene.loadedSceneName(), "hub");
 
     // Back in the hub in the same run (as after a battle), mode 0 again: no hint this time.
