@@ -25,6 +25,7 @@ inline void ResetGameWide() {
     ConfigFactory::ResetInstance();
     BalanceConfig::ResetToDefaults();
     GameState::openPanelCount = 0;
+    GameState::pausingPanelCount = 0;
     eng::Input::Reset();
 }
 
