@@ -41,8 +41,10 @@ Color QuantizeColor(Color c) {
 }
 
 bool UiGraphic::ColorsReplaced() const {
-    for (UiVertexModifier* m : object().GetComponents<UiVertexModifier>())
-        if (m->enabled() && m->ReplacesColors()) return true;
+    // Asked at every draw of a text: walk the list without building one.
+    for (const auto& c : object().components())
+        if (auto* m = dynamic_cast<const UiVertexModifier*>(c.get()))
+            if (m->enabled() && m->ReplacesColors()) return true;
     return false;
 }
 
