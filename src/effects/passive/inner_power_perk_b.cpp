@@ -3,8 +3,8 @@
 #include "core/damage_flags.hpp"
 
 InnerPowerPerkB::InnerPowerPerkB()
-    : PerkSkill({"perk_inner_power_b_name", "perk_inner_power_b_lead", "perk_inner_power_b_effect"}, 4,
-                DamageFlags::NeiGong, 9) {}
+    : PerkSkill({"perk_inner_power_b_name", "perk_inner_power_b_lead", "perk_inner_power_b_effect"},
+                4, DamageFlags::NeiGong, 9) {}
 
 std::vector<int> InnerPowerPerkB::LevelValues(int level) const {
     return {level * 50 + 100};

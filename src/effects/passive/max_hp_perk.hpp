@@ -1,10 +1,10 @@
 #pragma once
 // A flame hood around the owner that burns the enemies close by and holds back inner-power
 // hits with a shield of hit points; while the shield lasts, its countdown stands still.
-#include "engine/core/lifetime.hpp"
 #include <vector>
 
 #include "effects/passive/perk_skill.hpp"
+#include "engine/core/lifetime.hpp"
 
 class SkillEntity;
 

@@ -1,10 +1,10 @@
 #pragma once
 // Flying blades: every few ticks, blades rise above the battle unit and strike up to four
 // enemies close to it; a repeatable perk option adds blades to each volley.
-#include "engine/core/lifetime.hpp"
 #include <vector>
 
 #include "effects/passive/perk_skill.hpp"
+#include "engine/core/lifetime.hpp"
 
 class Unit;
 

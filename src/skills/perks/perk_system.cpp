@@ -79,8 +79,8 @@ const std::array<OptionRow, PerkSystem::kOptionCount> kOptions = {{
 }};
 
 const std::array<std::string_view, PerkSystem::kRealmCount> kRealmTitleKeys = {
-    "perk_realm_0", "perk_realm_1", "perk_realm_2", "perk_realm_3",
-    "perk_realm_4", "perk_realm_5", "perk_realm_6", "perk_realm_7",
+    "perk_realm_0", "perk_realm_1", "perk_realm_2",  "perk_realm_3",
+    "perk_realm_4", "perk_realm_5", "perk_realm_6",  "perk_realm_7",
     "perk_realm_8", "perk_realm_9", "perk_realm_10", "perk_realm_11",
 };
 

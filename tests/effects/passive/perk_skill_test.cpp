@@ -101,8 +101,8 @@ TEST_F(PerkSkillTest, TheTextsShowTheValuesOfTheLevelAsked) {
 TEST_F(PerkSkillTest, EveryPerkTextExistsInBothLanguages) {
     for (const PerkCase& c : kPerks) {
         auto perk = c.make();
-        for (const char* key : {perk->textKeys().name, perk->textKeys().lead,
-                                perk->textKeys().format}) {
+        for (const char* key :
+             {perk->textKeys().name, perk->textKeys().lead, perk->textKeys().format}) {
             const auto& texts = TextTable::GetEntry(key);
             EXPECT_FALSE(texts[0].empty()) << key;
             EXPECT_FALSE(texts[1].empty()) << key;

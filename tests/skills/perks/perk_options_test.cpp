@@ -36,14 +36,22 @@ struct NamedMask {
     Mask mask;
 };
 const NamedMask kMasks[] = {
-    {"throwPK", &PerkSystem::throwPKMask},         {"innerPowerC", &PerkSystem::innerPowerCMask},
-    {"innerPower", &PerkSystem::innerPowerMask},   {"flyingKnife", &PerkSystem::flyingKnifeMask},
-    {"innerPowerB", &PerkSystem::innerPowerBMask}, {"attackPerk", &PerkSystem::attackPerkMask},
-    {"maxHp", &PerkSystem::maxHpMask},             {"speed", &PerkSystem::speedMask},
-    {"throwBJFJ", &PerkSystem::throwBJFJMask},     {"throwFHL", &PerkSystem::throwFHLMask},
-    {"moveSpeed", &PerkSystem::moveSpeedMask},     {"spare", &PerkSystem::spareMask},
-    {"combat", &PerkSystem::combatMask},           {"recovery", &PerkSystem::recoveryMask},
-    {"growth", &PerkSystem::growthMask},           {"world", &PerkSystem::worldMask},
+    {"throwPK", &PerkSystem::throwPKMask},
+    {"innerPowerC", &PerkSystem::innerPowerCMask},
+    {"innerPower", &PerkSystem::innerPowerMask},
+    {"flyingKnife", &PerkSystem::flyingKnifeMask},
+    {"innerPowerB", &PerkSystem::innerPowerBMask},
+    {"attackPerk", &PerkSystem::attackPerkMask},
+    {"maxHp", &PerkSystem::maxHpMask},
+    {"speed", &PerkSystem::speedMask},
+    {"throwBJFJ", &PerkSystem::throwBJFJMask},
+    {"throwFHL", &PerkSystem::throwFHLMask},
+    {"moveSpeed", &PerkSystem::moveSpeedMask},
+    {"spare", &PerkSystem::spareMask},
+    {"combat", &PerkSystem::combatMask},
+    {"recovery", &PerkSystem::recoveryMask},
+    {"growth", &PerkSystem::growthMask},
+    {"world", &PerkSystem::worldMask},
     {"kill", &PerkSystem::killMask},
 };
 
@@ -123,16 +131,16 @@ TEST_F(PerkOptionsTest, EachCardSetsOnlyItsBitAndLearnsItsPoolSkill) {
     };
     // In the order the perk layout asks for them.
     const Row rows[PerkSystem::kOptionCount] = {
-        {"spare", 1, -1, 3},       {"spare", 2, -1, 2},      {"combat", 1, -1, 16},
-        {"recovery", 1, -1, 18},   {"recovery", 2, -1, 19},  {"growth", 1, -1, 14},
-        {"growth", 2, -1, 13},     {"growth", 4, -1, 15},    {"growth", 8, -1, 12},
-        {"growth", 16, -1, 0},     {"combat", 2, -1, 4},     {"combat", 4, -1, 11},
-        {"throwPK", 1, 2, 7},      {"throwPK", 2, 2, 7},     {"innerPowerB", 1, 8, 9},
-        {"throwBJFJ", 1, 0, 10},   {"throwBJFJ", 2, 0, 10},  {"innerPowerB", 2, 8, 9},
-        {"innerPowerC", 1, 7, 5},  {"innerPowerC", 2, 7, 5}, {"flyingKnife", 1, 3, 1},
-        {"flyingKnife", 2, 3, 1},  {"attackPerk", 1, 9, 6},  {"maxHp", 1, 10, 20},
-        {"speed", 1, 1, 17},       {"speed", 2, 1, 17},      {"moveSpeed", 1, 4, 8},
-        {"moveSpeed", 2, 4, 8},    {"world", 1, -1, 21},     {"world", 2, -1, 22},
+        {"spare", 1, -1, 3},      {"spare", 2, -1, 2},      {"combat", 1, -1, 16},
+        {"recovery", 1, -1, 18},  {"recovery", 2, -1, 19},  {"growth", 1, -1, 14},
+        {"growth", 2, -1, 13},    {"growth", 4, -1, 15},    {"growth", 8, -1, 12},
+        {"growth", 16, -1, 0},    {"combat", 2, -1, 4},     {"combat", 4, -1, 11},
+        {"throwPK", 1, 2, 7},     {"throwPK", 2, 2, 7},     {"innerPowerB", 1, 8, 9},
+        {"throwBJFJ", 1, 0, 10},  {"throwBJFJ", 2, 0, 10},  {"innerPowerB", 2, 8, 9},
+        {"innerPowerC", 1, 7, 5}, {"innerPowerC", 2, 7, 5}, {"flyingKnife", 1, 3, 1},
+        {"flyingKnife", 2, 3, 1}, {"attackPerk", 1, 9, 6},  {"maxHp", 1, 10, 20},
+        {"speed", 1, 1, 17},      {"speed", 2, 1, 17},      {"moveSpeed", 1, 4, 8},
+        {"moveSpeed", 2, 4, 8},   {"world", 1, -1, 21},     {"world", 2, -1, 22},
     };
     auto& library = scene.CreateObject("Library")->AddComponent<TemplateLibrary>();
     for (int i = 0; i < 23; ++i) library.imagesHKS.push_back("hks" + std::to_string(i));
@@ -164,6 +172,12 @@ TEST_F(PerkOptionsTest, EachCardSetsOnlyItsBitAndLearnsItsPoolSkill) {
         EXPECT_EQ(Perks().dodgeOption == card, n == 25);
     }
     EXPECT_EQ(titles.size(), 30u);  // every card has a title of its own
+    TextTable::languageIndex = 0;
+    titles.clear();
+    for (std::string_view key : PerkSystem::OptionKeys())
+        titles.insert(PerkSystem::CreateSkillOption(key)->title);
+    EXPECT_EQ(titles.size(), 30u);
+    EXPECT_EQ(titles.count(""), 0u);
     std::set<std::string_view> keys(PerkSystem::OptionKeys().begin(),
                                     PerkSystem::OptionKeys().end());
     EXPECT_EQ(keys.size(), 30u);
@@ -281,7 +295,7 @@ TEST_F(PerkOptionsTest, RealmTitlesStayWithinTheTwelve) {
         int index;
         const char* key;
         bool max;
-    } cases[] = {{0, "perk_realm_0", false},  {5, "perk_realm_5", false},
+    } cases[] = {{0, "perk_realm_0", false},   {5, "perk_realm_5", false},
                  {10, "perk_realm_10", false}, {11, "perk_realm_11", true},
                  {12, "perk_realm_11", true},  {-1, "perk_realm_0", false}};
     for (const Case& c : cases) {
