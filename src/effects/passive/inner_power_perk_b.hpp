@@ -9,6 +9,6 @@ class InnerPowerPerkB : public PerkSkill {
     InnerPowerPerkB();
 
     std::vector<int> LevelValues(int level) const override;
-    // The perk's action at each interval; it waits for the thrown objects and fields it sends.
+    // The volley of each interval; empty until the thrown objects and fields it sends exist.
     void OnTick() override;
 };
