@@ -99,6 +99,7 @@ void UnitInfoPanel::Awake() {
     if (!SettingsPanel::ReadFlag(SettingsPanel::kSoundKey)) eng::Audio::PauseAll();
     instance = this;
     GameState::openPanelCount = 0;
+    GameState::pausingPanelCount = 0;
     // The hub runs at the speed a closing layout gives back, whatever the last scene left.
     eng::Time::timeScale = BalanceConfig::gameSpeed;
     if (!PlayerData::HasInstance()) {
