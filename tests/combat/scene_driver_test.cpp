@@ -99,6 +99,12 @@ TEST_F(SceneDriverTest, TheStatesFixturePlaysOutAsItsStepsSay) {
     EXPECT_GT(At("Spun").transform().position().y, 5);
     Frames(180);
     EXPECT_NE(scene.Find("Battle/Units/Spawned"), nullptr);
+    // Knocked off the ledge at 2 s: down on the field, and up again.
+    Unit& ledger = At("Ledger");
+    EXPECT_NEAR(ledger.transform().position().y, 0, 0.05f);
+    EXPECT_EQ(ledger.FindPlaceBelow(), battle->GetPlace(0));
+    EXPECT_TRUE(ledger.GetFSM()->CanAct());
+    EXPECT_EQ(ledger.currentAction, ActionType::Idle);
     // The hero's jumps came down again.
     EXPECT_FALSE(At("Hero").GetFSM()->HasActiveState<SDFlyState>());
     auto& driver = *scene.Find("Driver")->GetComponent<SceneDriver>();
