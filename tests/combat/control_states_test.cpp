@@ -107,6 +107,17 @@ TEST_F(ControlStatesTest, TheStarsFollowTheMountOrSitOnTopOfTheBoxWithoutOne) {
     EXPECT_GT(FramesUntil([&] { return !Fsm(bare).HasActiveState<DizzyState>(); }), 0);
 }
 
+TEST_F(ControlStatesTest, TheStarsGoWithAUnitDestroyedMidStun) {
+    Unit& u = Spawn("unit_bandit", {0, 0.02f}, 1);
+    Frames(5);
+    Fsm(u).EnterDizzyState(5);
+    eng::Handle<eng::Object> star = Fsm(u).mDizzyState->starEffect;
+    ASSERT_TRUE(star);
+    scene.Destroy(&u.object());
+    Frames(1);
+    EXPECT_FALSE(star);
+}
+
 // ------------------------------------------------------------------------------ drop
 
 struct DropCase {

@@ -30,7 +30,9 @@ void DizzyState::Start(float duration) {
     if (starEffect) return;
     anchor = u->object().FindChild(kStarMountChild);
     const eng::TemplateRef& stars = TemplateLibrary::Get().GetEffect(kStarEffect);
-    starEffect = u->scene().Instantiate(stars.name, StarPoint(), u->transform().rotation());
+    // Held under the unit, so that the stars go with it if it goes mid-stun.
+    starEffect = u->scene().Instantiate(stars.name, StarPoint(), u->transform().rotation(),
+                                        &u->object());
     stateId = StateId::Dizzy;
     u->SetActionPose(7);
     if (eng::Animator* a = u->animator.get()) {
