@@ -95,7 +95,8 @@ TEST_F(ControlStatesTest, TheStarsFollowTheMountOrSitOnTopOfTheBoxWithoutOne) {
     // Moved by something else while stunned.
     u.transform().Translate({0, 3, 0});
     Frames(1);
-    const eng::Vec3 mount = u.object().FindChild(DizzyState::kStarMountChild)->transform().position();
+    const eng::Vec3 mount =
+        u.object().FindChild(DizzyState::kStarMountChild)->transform().position();
     eng::Object* star = Fsm(u).mDizzyState->starEffect.get();
     ASSERT_NE(star, nullptr);
     EXPECT_NEAR(star->transform().position().y, mount.y, 1e-3f);
@@ -175,8 +176,8 @@ struct DiscardCase {
 
 TEST_F(ControlStatesTest, AThrowDownHurtsByTheDropAndTheThrowersStrength) {
     // 160 × 0.02 = 3, + 5: 12 × 8 = 96; 49 × 0.02 truncates to 0: 12 × 5; a drop under 1 is 0.
-    for (DiscardCase c : {DiscardCase{160, 12.7f, 96}, DiscardCase{49, 12.7f, 60},
-                          DiscardCase{160, 0.6f, 0}}) {
+    for (DiscardCase c :
+         {DiscardCase{160, 12.7f, 96}, DiscardCase{49, 12.7f, 60}, DiscardCase{160, 0.6f, 0}}) {
         Unit& thrower = Spawn("unit_guard", {-3, 0.02f}, 0, c.throwerAttack);
         Unit& u = Spawn("unit_bandit", {0, 0.02f}, 1);
         Frames(20);

@@ -1,5 +1,7 @@
 // The test-only scene driver: timed and repeating steps, kinds by name, clear errors; and the
 // "states" fixture it drives.
+#include "support/scene_driver.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -18,7 +20,6 @@
 #include "engine/core/assets.hpp"
 #include "engine/core/data.hpp"
 #include "engine/core/time.hpp"
-#include "support/scene_driver.hpp"
 
 namespace {
 
@@ -42,9 +43,12 @@ class SceneDriverTest : public battle_testing::BattleTest {
 TEST_F(SceneDriverTest, StepsRunAtTheirTimeAndRepeatAsOftenAsAsked) {
     auto& driver = scene.CreateObject("Driver")->AddComponent<SceneDriver>();
     std::vector<double> once, thrice, endless;
-    driver.AddStep("once", 0.5f, 0, -1, [&](scene_driver::StepContext&) { once.push_back(eng::Time::time); });
-    driver.AddStep("thrice", 0.25f, 1, 3, [&](scene_driver::StepContext&) { thrice.push_back(eng::Time::time); });
-    driver.AddStep("endless", 0, 2, -1, [&](scene_driver::StepContext&) { endless.push_back(eng::Time::time); });
+    driver.AddStep("once", 0.5f, 0, -1,
+                   [&](scene_driver::StepContext&) { once.push_back(eng::Time::time); });
+    driver.AddStep("thrice", 0.25f, 1, 3,
+                   [&](scene_driver::StepContext&) { thrice.push_back(eng::Time::time); });
+    driver.AddStep("endless", 0, 2, -1,
+                   [&](scene_driver::StepContext&) { endless.push_back(eng::Time::time); });
     Frames(60 * 5);
     ASSERT_EQ(once.size(), 1u);
     EXPECT_NEAR(once[0], 0.5, 0.02);
@@ -56,7 +60,8 @@ TEST_F(SceneDriverTest, StepsRunAtTheirTimeAndRepeatAsOftenAsAsked) {
 TEST_F(SceneDriverTest, AStepThatFailsStopsWithoutStoppingTheFrame) {
     auto& driver = scene.CreateObject("Driver")->AddComponent<SceneDriver>();
     int later = 0;
-    driver.AddStep("bad", 0, 0.1f, -1, [](scene_driver::StepContext& c) { c.UnitAt("Nowhere/Nobody"); });
+    driver.AddStep("bad", 0, 0.1f, -1,
+                   [](scene_driver::StepContext& c) { c.UnitAt("Nowhere/Nobody"); });
     driver.AddStep("good", 0, 0.1f, -1, [&](scene_driver::StepContext&) { ++later; });
     EXPECT_NO_THROW(Frames(30));
     EXPECT_TRUE(driver.steps[0].failed);
@@ -65,12 +70,14 @@ TEST_F(SceneDriverTest, AStepThatFailsStopsWithoutStoppingTheFrame) {
 }
 
 TEST_F(SceneDriverTest, KindsAreFoundByNameAndAnUnknownKindIsAClearError) {
-    for (const char* kind : {"walk", "stop", "jump", "drift", "walkTo", "jumpTo", "freeze", "unfreeze",
-                             "stun", "drop", "throwDown", "spiral", "release", "vortex", "hitBack",
-                             "fling", "lift", "moveBy", "spawn", "brain"})
+    for (const char* kind :
+         {"walk",     "stop",  "jump", "drift",     "walkTo", "jumpTo",  "freeze",
+          "unfreeze", "stun",  "drop", "throwDown", "spiral", "release", "vortex",
+          "hitBack",  "fling", "lift", "moveBy",    "spawn",  "brain"})
         EXPECT_TRUE(scene_driver::HasStepKind(kind)) << kind;
     eng::Assets::AddTemplate("BadDriver", eng::Data::Parse(R"({"name": "BadDriver", "components": [
-        {"type": "SceneDriver", "steps": [{"kind": "teleport", "at": 1}]}]})", "scene_driver_test"));
+        {"type": "SceneDriver", "steps": [{"kind": "teleport", "at": 1}]}]})",
+                                                           "scene_driver_test"));
     try {
         scene.Instantiate("BadDriver");
         FAIL() << "an unknown kind was accepted";

@@ -37,8 +37,8 @@ class StatesTest : public battle_testing::BattleTest {
         library->effects[15] = "FxStars";
         library->effects[TemplateLibrary::kHitEffect] = "FxHit";
         for (int i = 0; i < 5; ++i)
-            library->audios.push_back(
-                &scene.CreateObject("Audio" + std::to_string(i), shelf)->AddComponent<eng::AudioSource>());
+            library->audios.push_back(&scene.CreateObject("Audio" + std::to_string(i), shelf)
+                                           ->AddComponent<eng::AudioSource>());
         TemplateLibrary::instance = library;
         battle = &MakeBattle();
         camera = scene.CreateObject("Camera", &battle->object());

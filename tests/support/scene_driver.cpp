@@ -50,7 +50,8 @@ Unit& StepContext::UnitAt(const std::string& path) const {
 FSM& StepContext::Fsm(const std::string& path) const {
     FSM* m = UnitAt(path).GetFSM();
     if (!m)
-        throw SceneDriverError("scene driver step " + step + ": '" + path + "' has no state machine");
+        throw SceneDriverError("scene driver step " + step + ": '" + path +
+                               "' has no state machine");
     return *m;
 }
 

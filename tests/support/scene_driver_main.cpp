@@ -41,14 +41,22 @@ RunnerOptions Parse(int argc, char** argv) {
             if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
             return argv[++i];
         };
-        if (a == "--fixture") o.fixture = value();
-        else if (a == "--frames") o.frames = std::stol(value());
-        else if (a == "--seed") o.seed = std::stoull(value());
-        else if (a == "--data-dir") o.dataDir = value();
-        else if (a == "--screenshot") o.screenshot = value();
-        else if (a == "--mark") o.marks.push_back(value());
-        else if (a == "--headless") o.headless = true;
-        else throw std::invalid_argument("unknown option " + a);
+        if (a == "--fixture")
+            o.fixture = value();
+        else if (a == "--frames")
+            o.frames = std::stol(value());
+        else if (a == "--seed")
+            o.seed = std::stoull(value());
+        else if (a == "--data-dir")
+            o.dataDir = value();
+        else if (a == "--screenshot")
+            o.screenshot = value();
+        else if (a == "--mark")
+            o.marks.push_back(value());
+        else if (a == "--headless")
+            o.headless = true;
+        else
+            throw std::invalid_argument("unknown option " + a);
     }
     if (o.frames < 1) throw std::invalid_argument("--frames must be at least 1");
     return o;

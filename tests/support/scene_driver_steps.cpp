@@ -45,10 +45,10 @@ const StepKind kWalk("walk", [](eng::FieldReader& f) -> Action {
         m.mSDFlyState->SetFacing(left);
     };
 });
-const StepKind kStop = UnitOnly("stop", [](StepContext& c, const std::string& u) {
-    c.Fsm(u).EndState<SDWalkState>();
-});
-const StepKind kJump = UnitOnly("jump", [](StepContext& c, const std::string& u) { c.Fsm(u).Jump(); });
+const StepKind kStop = UnitOnly(
+    "stop", [](StepContext& c, const std::string& u) { c.Fsm(u).EndState<SDWalkState>(); });
+const StepKind kJump =
+    UnitOnly("jump", [](StepContext& c, const std::string& u) { c.Fsm(u).Jump(); });
 const StepKind kDrift("drift", [](eng::FieldReader& f) -> Action {
     std::string unit = Path(f, "unit");
     bool left = false;
@@ -77,21 +77,18 @@ const StepKind kJumpTo("jumpTo", [](eng::FieldReader& f) -> Action {
 });
 
 // --- What skills, weapons and thrown objects do to units ---
-const StepKind kFreeze = UnitOnly("freeze", [](StepContext& c, const std::string& u) {
-    c.Fsm(u).EnterFreezeState();
-});
-const StepKind kUnfreeze = UnitOnly("unfreeze", [](StepContext& c, const std::string& u) {
-    c.Fsm(u).EndState<FreezeState>();
-});
+const StepKind kFreeze =
+    UnitOnly("freeze", [](StepContext& c, const std::string& u) { c.Fsm(u).EnterFreezeState(); });
+const StepKind kUnfreeze = UnitOnly(
+    "unfreeze", [](StepContext& c, const std::string& u) { c.Fsm(u).EndState<FreezeState>(); });
 const StepKind kStun("stun", [](eng::FieldReader& f) -> Action {
     std::string unit = Path(f, "unit");
     float seconds = 1;
     f.Field("seconds", seconds);
     return [unit, seconds](StepContext& c) { c.Fsm(unit).EnterDizzyState(seconds); };
 });
-const StepKind kDrop = UnitOnly("drop", [](StepContext& c, const std::string& u) {
-    c.Fsm(u).EnterDropState();
-});
+const StepKind kDrop =
+    UnitOnly("drop", [](StepContext& c, const std::string& u) { c.Fsm(u).EnterDropState(); });
 const StepKind kThrowDown("throwDown", [](eng::FieldReader& f) -> Action {
     std::string unit = Path(f, "unit");
     std::string thrower;
@@ -107,9 +104,8 @@ const StepKind kSpiral("spiral", [](eng::FieldReader& f) -> Action {
     return [unit, source](StepContext& c) { c.Fsm(unit).EnterSpiralState(&c.Entity(source)); };
 });
 // Lets go of whatever holds the unit, as a tornado does when the unit leaves it.
-const StepKind kRelease = UnitOnly("release", [](StepContext& c, const std::string& u) {
-    c.Fsm(u).ClearStates();
-});
+const StepKind kRelease =
+    UnitOnly("release", [](StepContext& c, const std::string& u) { c.Fsm(u).ClearStates(); });
 // A pull into a centre; on arrival the unit is given back whole (no swallowing weapon here).
 const StepKind kVortex("vortex", [](eng::FieldReader& f) -> Action {
     std::string unit = Path(f, "unit");
@@ -167,7 +163,8 @@ const StepKind kMoveBy("moveBy", [](eng::FieldReader& f) -> Action {
     f.Field("by", by);
     f.Field("seconds", seconds);
     return [object, by, seconds](StepContext& c) {
-        eng::Tweens::MoveBy(&c.Object(object), {by.x, by.y, 0}, seconds).SetEase(eng::Ease::InOutQuad);
+        eng::Tweens::MoveBy(&c.Object(object), {by.x, by.y, 0}, seconds)
+            .SetEase(eng::Ease::InOutQuad);
     };
 });
 const StepKind kSpawn("spawn", [](eng::FieldReader& f) -> Action {

@@ -19,7 +19,8 @@ eng::Routine EndDiscardAfter(eng::Handle<FSM> machine, float seconds) {
     if (FSM* m = machine.get()) m->EndState<DiscardedState>();
 }
 void SetSpriteRotation(Unit& u, float degrees) {
-    if (eng::SpriteRenderer* picture = u.sprite.get()) picture->transform().SetLocalRotation(degrees);
+    if (eng::SpriteRenderer* picture = u.sprite.get())
+        picture->transform().SetLocalRotation(degrees);
 }
 }  // namespace
 

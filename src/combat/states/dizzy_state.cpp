@@ -31,8 +31,8 @@ void DizzyState::Start(float duration) {
     anchor = u->object().FindChild(kStarMountChild);
     const eng::TemplateRef& stars = TemplateLibrary::Get().GetEffect(kStarEffect);
     // Held under the unit, so that the stars go with it if it goes mid-stun.
-    starEffect = u->scene().Instantiate(stars.name, StarPoint(), u->transform().rotation(),
-                                        &u->object());
+    starEffect =
+        u->scene().Instantiate(stars.name, StarPoint(), u->transform().rotation(), &u->object());
     stateId = StateId::Dizzy;
     u->SetActionPose(7);
     if (eng::Animator* a = u->animator.get()) {

@@ -15,7 +15,8 @@ void FlyState::Jump(MapPlace* place, bool isPct) {
     const eng::Vec3 at = u->transform().position();
     // No place to land on: the arc ends where it began, so the state still ends.
     eng::Vec2 land = at.xy();
-    if (place) land = isPct ? place->GetRandomPointNear(at.x, at.y) : place->GetEndPointNear(at.x, at.y);
+    if (place)
+        land = isPct ? place->GetRandomPointNear(at.x, at.y) : place->GetEndPointNear(at.x, at.y);
     u->SetFaceLeft(land.x < at.x);
     u->PlayAction(ActionType::Fly);
     u->PlayJumpEffect();

@@ -26,7 +26,8 @@ bool HasJumpPerk(const Unit& u) {
 }
 }  // namespace
 
-SDFlyState::SDFlyState(Unit& owner, FSM& machine) : UnitState(owner, machine), rigidBody(owner.rb) {}
+SDFlyState::SDFlyState(Unit& owner, FSM& machine)
+    : UnitState(owner, machine), rigidBody(owner.rb) {}
 
 float SDFlyState::JumpForce() const {
     Unit* u = unit.get();
@@ -110,8 +111,7 @@ void SDFlyState::Land(Unit& u) {
     const float fall = apexY - u.transform().position().y;
     const float limit = BalanceConfig::fallHeight * (HasJumpPerk(u) ? 1.5f : 1.25f);
     if (fall > limit) {
-        const int amount =
-            eng::ToInt(fall * BalanceConfig::GetFallDamageFactor(&u) * 0.8f);
+        const int amount = eng::ToInt(fall * BalanceConfig::GetFallDamageFactor(&u) * 0.8f);
         u.DealDamage(nullptr, amount, DamageFlags::WaiGong, AttackDistance::Short, nullptr,
                      nullptr);
     }

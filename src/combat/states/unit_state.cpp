@@ -13,9 +13,8 @@ bool UnitState::GroundBelow(Unit& u, float extra) {
     float half = 0;
     if (eng::BoxCollider* box = u.entityCollider.get()) half = box->height() / 2;
     const eng::Vec3 at = u.transform().position();
-    return static_cast<bool>(eng::PhysicsWorld::Of(u.scene())
-                                 .RayCast({at.x, at.y}, {0, -1}, half + extra,
-                                          BalanceConfig::groundMask));
+    return static_cast<bool>(eng::PhysicsWorld::Of(u.scene()).RayCast(
+        {at.x, at.y}, {0, -1}, half + extra, BalanceConfig::groundMask));
 }
 
 float UnitState::VerticalSpeed(const Unit& u) {

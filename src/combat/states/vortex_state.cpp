@@ -3,8 +3,7 @@
 #include "combat/states/fsm.hpp"
 #include "core/unit.hpp"
 
-void VortexState::Start(BaseEntity* src, eng::Object* centre, int force,
-                        VortexCallBack callBack) {
+void VortexState::Start(BaseEntity* src, eng::Object* centre, int force, VortexCallBack callBack) {
     stateId = StateId::Vortex;
     src_ = src;
     callBack_ = std::move(callBack);
