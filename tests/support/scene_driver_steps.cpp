@@ -9,6 +9,7 @@
 #include "combat/states/fsm.hpp"
 #include "combat/states/sd_fly_state.hpp"
 #include "combat/states/sd_walk_state.hpp"
+#include "core/attack_distance.hpp"
 #include "core/unit.hpp"
 #include "engine/animation/tween.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -182,6 +183,13 @@ const StepKind kSpawn("spawn", [](eng::FieldReader& f) -> Action {
         if (!name.empty()) u->object().SetName(name);
         u->transform().SetPosition({point.x, point.y, 0});
     };
+});
+// Back to full hit points, so that a scene that hurts its units over and over runs for ever.
+const StepKind kHeal = UnitOnly("heal", [](StepContext& c, const std::string& u) {
+    Unit& unit = c.UnitAt(u);
+    if (!unit.attributes || unit.IsDead()) return;
+    unit.ChangeHp(unit.attributes->GetMaxHp() - unit.attributes->hp, nullptr, nullptr, false, 0,
+                  AttackDistance::None);
 });
 const StepKind kBrain("brain", [](eng::FieldReader& f) -> Action {
     std::string unit = Path(f, "unit");
