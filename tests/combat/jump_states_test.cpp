@@ -133,6 +133,16 @@ TEST_F(JumpStatesTest, AJumpClearedWhileRisingMeetsTheTerrainAgain) {
     EXPECT_NEAR(Y(hero), 0, 0.05f);
 }
 
+TEST_F(JumpStatesTest, AJumpRisesThroughTheLedgeAboveAndLandsOnIt) {
+    Unit& hero = Hero({18, 0.02f});
+    Frames(20);
+    Fsm(hero).Jump();
+    ASSERT_GT(FramesUntil([&] { return !Fsm(hero).HasActiveState<SDFlyState>(); }), 0);
+    Frames(30);
+    EXPECT_NEAR(Y(hero), kLedgeY, 0.05f);
+    EXPECT_EQ(hero.FindPlaceBelow(), Place(1));
+}
+
 TEST_F(JumpStatesTest, TheSteeredWalkMovesAtATenthOfTheMoveSpeed) {
     Unit& hero = Hero();
     Frames(20);

@@ -87,20 +87,20 @@ void SDFlyState::Update() {
         u->transform().Translate({driftDir == 2 ? step : -step, 0, 0});
     }
     eng::Rigidbody* body = rigidBody.get();
-    const float vy = body ? body->velocity().y : 0.0f;
+    auto verticalSpeed = [body] { return body ? body->velocity().y : 0.0f; };
     if (!falling) {
-        if (vy > kApexSpeed) {
+        if (verticalSpeed() > kApexSpeed) {
             u->SetActionPose(3);
             return;
         }
+        // The top: pushed down, and the platforms below are solid again.
         apexY = u->transform().position().y;
         if (body) body->AddImpulse({0, -kApexPush});
         falling = true;
         u->SetActionPose(4);
         u->SetIgnoreTerrain(false);
-        return;
     }
-    if (GroundBelow(*u, 0.1f) || vy >= 0) Land(*u);
+    if (GroundBelow(*u, 0.1f) || verticalSpeed() >= 0) Land(*u);
 }
 
 void SDFlyState::Land(Unit& u) {
