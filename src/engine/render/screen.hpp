@@ -23,6 +23,8 @@ class Screen {
     // Returns the files written.
     static std::vector<std::filesystem::path> WritePendingCaptures(Renderer& r);
     static bool HasPendingCaptures();
+    // Captures that could not be written since the last Reset (each logged with its cause).
+    static int failedCaptures();
 
     // The system clipboard; headless (or when the system refuses) a process-local one.
     static void SetClipboard(const std::string& text);
