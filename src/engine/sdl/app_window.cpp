@@ -131,6 +131,8 @@ AppWindow::AppWindow(const WindowOptions& o) {
 }
 
 AppWindow::~AppWindow() {
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     if (Renderer::Current() == renderer_.get()) Renderer::SetCurrent(nullptr);
     offscreen_.reset();
     renderer_.reset();
