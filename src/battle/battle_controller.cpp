@@ -29,6 +29,7 @@ void BattleController::Awake() {
     instance = this;
     // A new battle starts with no layout shown, whatever the last scene left behind.
     GameState::openPanelCount = 0;
+    GameState::pausingPanelCount = 0;
 }
 
 void BattleController::Start() {
