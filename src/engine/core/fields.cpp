@@ -133,7 +133,7 @@ void FieldReader::Field(std::string_view name, std::vector<int>& v) {
         for (const auto& e : d->Elements()) {
             if (!e.IsNumber()) Fail(name, "must be a list of numbers");
             v.push_back(static_cast<int>(
-                Checked(*this, name, e, kAnyInt, "a list of whole numbers")));
+                Checked(*this, name, e, kAny, "a list of whole numbers")));
         }
     }
 }

@@ -64,8 +64,8 @@ public:
     const Data& Raw(std::string_view name);  // marks the field as read
     const std::string& source() const { return source_; }
 
-    static constexpr NumberRange kAnyInt{-2147483648.0, 2147483647.0};
-    void Field(std::string_view name, int& v, NumberRange range = kAnyInt);
+    // Whole numbers keep to the same bounds: sums and products of a few stay within an int.
+    void Field(std::string_view name, int& v, NumberRange range = kAny);
     void Field(std::string_view name, float& v, NumberRange range = kAny);
     void Field(std::string_view name, double& v, NumberRange range = kAny);
     void Field(std::string_view name, bool& v);

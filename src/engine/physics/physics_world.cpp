@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -1228,10 +1229,12 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
             const Data& v = d[key];
             if (v.IsNull()) return fallback;
             double n = v.GetNumber(std::nan(""));
-            if (!(n >= lo && n <= hi))
+            if (!(n >= lo && n <= hi)) {
+                char range[64];
+                std::snprintf(range, sizeof range, "from %g to %g", lo, hi);
                 throw AssetError("physics/settings.json: '" + std::string(key) +
-                                 "' must be a number from " + std::to_string(lo) + " to " +
-                                 std::to_string(hi) + ", not " + v.Dump());
+                                 "' must be a number " + range + ", not " + v.Dump());
+            }
             return n;
         };
         const Data& g = d["gravity"];

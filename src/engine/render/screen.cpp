@@ -64,6 +64,12 @@ std::vector<std::filesystem::path> Screen::WritePendingCaptures(Renderer& r) {
     return written;
 }
 
+void Screen::FailPendingCaptures(const std::string& why) {
+    for (const auto& p : g_pending) Log::Error("screen", "cannot save ", p.string(), ": ", why);
+    g_failed += static_cast<int>(g_pending.size());
+    g_pending.clear();
+}
+
 int Screen::failedCaptures() {
     return g_failed;
 }

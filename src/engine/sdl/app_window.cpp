@@ -217,6 +217,9 @@ void AppWindow::Present(Scene& scene) {
         if (offscreen_) {
             RenderWorld::Of(scene).Draw(*offscreen_);
             offscreen_->Present();
+        } else {
+            // Never a picture of nothing in its place.
+            Screen::FailPendingCaptures("no off-screen renderer to draw the frame");
         }
     }
     RenderWorld::Of(scene).Draw(*renderer_);
