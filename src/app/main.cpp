@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "app/options.hpp"
-#include "engine/sdl/app_window.hpp"
-#include "engine/core/assets.hpp"
 #include "engine/audio/audio.hpp"
+#include "engine/core/assets.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/random.hpp"
-#include "engine/render/screen.hpp"
 #include "engine/core/storage.hpp"
-#include "engine/render/text.hpp"
 #include "engine/core/time.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/render/text.hpp"
+#include "engine/sdl/app_window.hpp"
 
 namespace {
 constexpr const char* kStartScene = "fight";
@@ -62,7 +62,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
         if (i + 1 >= args.size())
             throw std::invalid_argument(args[i] + " needs a value: " + expected);
         const std::string& v = args[++i];
-        if (v.empty()) throw std::invalid_argument(args[i - 1] + ": expected " + expected + ", not ''");
+        if (v.empty())
+            throw std::invalid_argument(args[i - 1] + ": expected " + expected + ", not ''");
         return v;
     };
     for (std::size_t i = 0; i < args.size(); ++i) {

@@ -34,7 +34,9 @@ struct HitCase {
 };
 
 // Cases print as their names (in failure messages), not as a dump of their bytes.
-void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HitTableTest : public FightTest, public ::testing::WithParamInterface<HitCase> {};
 
@@ -355,7 +357,9 @@ struct PushCase {
     float strength;
 };
 
-void PrintTo(const PushCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PushCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KnockBackTest : public FightTest, public ::testing::WithParamInterface<PushCase> {};
 

@@ -22,7 +22,7 @@ using testing_support::SceneTest;
 
 // A scene file in an asset folder of the test's own.
 class BadDataTest : public SceneTest {
-protected:
+  protected:
     BadDataTest() {
         root_ = dataDir.path() / "assets";
         std::filesystem::create_directories(root_ / "scenes");
@@ -59,7 +59,9 @@ struct NumberCase {
     const char* scene;
 };
 
-void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const NumberCase kNumberCases[] = {
     {"position", "position", R"({"objects": [{"name": "A", "position": [@, 0, 0],
@@ -178,9 +180,9 @@ TEST_F(BadDataTest, ValuesOutsideAFieldsOwnRangeAreRefused) {
                  {R"({"type": "ParticleEmitter", "maxParticles": 1000000})", "maxParticles"},
                  {R"({"type": "LineEffect", "segments": 0})", "segments"}};
     for (const auto& c : cases) {
-        auto path = Write("scenes", "negative",
-                          std::string(R"({"objects": [{"name": "A", "components": [)") +
-                              c.component + "]}]}");
+        auto path = Write(
+            "scenes", "negative",
+            std::string(R"({"objects": [{"name": "A", "components": [)") + c.component + "]}]}");
         std::string msg = LoadError("negative");
         EXPECT_NE(msg.find(path.string()), std::string::npos) << msg;
         EXPECT_NE(msg.find(std::string("'") + c.field + "'"), std::string::npos) << msg;
@@ -191,7 +193,8 @@ TEST_F(BadDataTest, BadColoursNameTheFileTheFieldAndTheValue) {
     for (const char* colour : {"#zzzzzz", "#12345", "#1234567", "red", "#12345g", "#ffffff00ff"}) {
         auto path = Write("scenes", "colour",
                           std::string(R"({"objects": [{"name": "A", "components": [
-                              {"type": "SpriteRenderer", "color": ")") + colour + "\"}]}]}");
+                              {"type": "SpriteRenderer", "color": ")") +
+                              colour + "\"}]}]}");
         std::string msg = LoadError("colour");
         EXPECT_NE(msg.find(path.string()), std::string::npos) << msg;
         EXPECT_NE(msg.find("'color'"), std::string::npos) << msg;

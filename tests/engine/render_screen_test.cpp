@@ -2,14 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
 #include <fstream>
 
 #include "engine/core/log.hpp"
-#include "engine/null/null_renderer.hpp"
-#include "engine/sdl/app_window.hpp"
-#include "engine/render/sprite_renderer.hpp"
 #include "engine/core/storage.hpp"
+#include "engine/null/null_renderer.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/sdl/app_window.hpp"
 #include "render_fixture.hpp"
 
 using namespace eng;

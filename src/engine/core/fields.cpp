@@ -65,7 +65,8 @@ float FieldReader::Number(std::string_view field, const Data& d, NumberRange ran
 }
 
 void FieldReader::Field(std::string_view name, int& v, NumberRange range) {
-    if (const Data* d = Take(name)) v = static_cast<int>(Checked(*this, name, *d, range, "a whole number"));
+    if (const Data* d = Take(name))
+        v = static_cast<int>(Checked(*this, name, *d, range, "a whole number"));
 }
 void FieldReader::Field(std::string_view name, float& v, NumberRange range) {
     if (const Data* d = Take(name)) v = Number(name, *d, range);
@@ -107,7 +108,8 @@ void FieldReader::Field(std::string_view name, Color& v) {
         if (d->IsString()) {
             // "#rrggbb" or "#rrggbbaa"
             if (!ParseHexColor(d->AsString(), v))
-                Fail(name, "must be a colour \"#rrggbb\" or \"#rrggbbaa\", not \"" + d->AsString() + "\"");
+                Fail(name, "must be a colour \"#rrggbb\" or \"#rrggbbaa\", not \"" + d->AsString() +
+                               "\"");
             return;
         }
         if (!d->IsArray() || d->size() < 3 || d->size() > 4)
@@ -132,8 +134,7 @@ void FieldReader::Field(std::string_view name, std::vector<int>& v) {
         v.clear();
         for (const auto& e : d->Elements()) {
             if (!e.IsNumber()) Fail(name, "must be a list of numbers");
-            v.push_back(static_cast<int>(
-                Checked(*this, name, e, kAny, "a list of whole numbers")));
+            v.push_back(static_cast<int>(Checked(*this, name, e, kAny, "a list of whole numbers")));
         }
     }
 }

@@ -12,11 +12,11 @@
 #include <unordered_map>
 
 #include "engine/core/assets.hpp"
-#include "engine/physics/collider.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/physics/physics_layers.hpp"
 #include "engine/physics/rigidbody.hpp"
-#include "engine/core/time.hpp"
 
 namespace eng {
 
@@ -1242,8 +1242,10 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
             auto axis = [](const Data& v) {
                 double n = v.GetNumber(std::nan(""));
                 if (!(std::fabs(n) <= 1e4))
-                    throw AssetError("physics/settings.json: 'gravity' must hold numbers from "
-                                     "-10000 to 10000, not " + v.Dump());
+                    throw AssetError(
+                        "physics/settings.json: 'gravity' must hold numbers from "
+                        "-10000 to 10000, not " +
+                        v.Dump());
                 return static_cast<float>(n);
             };
             SetGravity({axis(g[0]), axis(g[1])});
