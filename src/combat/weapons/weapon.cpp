@@ -123,15 +123,17 @@ void Weapon::StepHeldMovement() {
     const float dt = eng::Time::deltaTime;
     const eng::Vec3 at = h->transform().position();
     Unit* t = target.get();
+    eng::Object* mount = owner->mountPos.get();
     if (!returning && currentAction == action && t) {
+        // A unit's position is its feet: the blade flies at the height it is carried.
         eng::Vec3 aim = t->transform().position();
+        if (mount) aim.y += mount->transform().position().y - owner->transform().position().y;
         // The blade stops short of the target on its own side, closer the slower it is.
         const float standoff = k * kAimStandoff;
         aim.x += at.x > aim.x ? standoff : -standoff;
         h->transform().SetPosition(at + (aim - at) * (k * dt));
         return;
     }
-    eng::Object* mount = owner->mountPos.get();
     if (!mount) return;
     const eng::Vec3 home = mount->transform().position();
     h->transform().SetPosition(at + (home - at) * (k * dt));

@@ -88,6 +88,30 @@ TEST_F(WeaponTest, TheStrikeLandsAtTheClipsEventOverItsSpeedOnUnitsInFrontOnly) 
     EXPECT_TRUE(w.animator->GetBool(Weapon::kIdleParameter));
 }
 
+TEST_F(WeaponTest, AHeldWeaponFliesAtItsTargetAndBackToTheMount) {
+    Unit& owner = Place("WtSword", {0, 0}, 0, 20, 100);  // k = 10: stops 1 short of it
+    Frames(1);
+    Weapon& w = WeaponOf(owner);
+    Unit& foe = Place("WtTarget", {3, 0.5f}, 1);
+    Frames(1);
+    ASSERT_EQ(w.currentAction, ActionType::Attack);
+    // It heads for a point short of the target on its own side, at the height it is carried
+    // above the feet, closing a sixth of the way each frame, and never passes it.
+    auto carried = [&] { return owner.mountPos->transform().position().y; };
+    for (int i = 0; i < 12; ++i) {
+        Frames(1);
+        EXPECT_LT(HolderX(w), 2);
+        EXPECT_LT(w.holder->transform().position().y, 0.5f + carried() + 0.01f);
+    }
+    EXPECT_GT(HolderX(w), 1.6f);
+    EXPECT_GT(w.holder->transform().position().y, 0.5f + carried() - 0.15f);
+    FramesUntil([&] { return w.currentAction == ActionType::Idle; }, 120);
+    MoveTo(foe, {40, 0});
+    Frames(30);
+    EXPECT_NEAR(HolderX(w), 0, 0.01);
+    EXPECT_NEAR(w.holder->transform().position().y, carried(), 0.02);
+}
+
 TEST_F(WeaponTest, AUnitWithTwoCollidersIsStruckTwiceAndListedUntilBothLeave) {
     Unit& owner = Place("WtSword", {0, 0}, 0, 20, 100);
     Frames(1);
