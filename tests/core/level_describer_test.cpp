@@ -57,7 +57,8 @@ TEST_F(LevelDescriberTest, ARegisteredDescriberGivesTheLevelTextInBothLanguages)
         struct Case {
             int language, quality;
             const char* text;
-        } const cases[] = {{0, 1, "镜光 3 道"}, {1, 1, "3 beams of light"}, {1, 4, "9 beams of light"}};
+        } const cases[] = {
+            {0, 1, "镜光 3 道"}, {1, 1, "3 beams of light"}, {1, 4, "9 beams of light"}};
         for (const Case& c : cases) {
             SCOPED_TRACE(c.text);
             TextTable::languageIndex = c.language;

@@ -136,17 +136,26 @@ void Weapon::StepHeldMovement() {
     }
     if (!mount) return;
     const eng::Vec3 home = mount->transform().position();
-    h->transform().SetPosition(at + (home - at) * (k * dt));
+    MoveHolderToward(home, k * dt);
     if (DistanceXY(home, h->transform().position()) < kHomeDistance) returning = false;
+}
+
+void Weapon::MoveHolderToward(eng::Vec3 point, float share) {
+    eng::Object* h = holder.get();
+    if (!h) return;
+    const eng::Vec3 at = h->transform().position();
+    const eng::Vec3 gap = point - at;
+    // At rest it stays put: a range that keeps its place costs the physics nothing.
+    if (std::fabs(gap.x) < kSettled && std::fabs(gap.y) < kSettled && std::fabs(gap.z) < kSettled)
+        return;
+    h->transform().SetPosition(at + gap * share);
 }
 
 void Weapon::FollowSecondMount() {
     eng::Object* h = holder.get();
     Unit* owner = mUnit.get();
     if (!h || !owner || !owner->mountPos2) return;
-    const eng::Vec3 at = h->transform().position();
-    const eng::Vec3 home = owner->mountPos2->transform().position();
-    h->transform().SetPosition(at + (home - at) * (eng::Time::deltaTime * 4));
+    MoveHolderToward(owner->mountPos2->transform().position(), eng::Time::deltaTime * 4);
 }
 
 void Weapon::TryStartAttack() {
@@ -160,9 +169,12 @@ void Weapon::TryStartAttack() {
     if (eng::Object* b = body.get())
         SetFaceLeft(b->transform().position().x > first->transform().position().x);
     EnterAttackAction();
-    StopAllRoutines();
+    // These two are the weapon's only routines: ending both ends every routine it runs (by
+    // their handles, which is quick however many routines the battle runs).
+    StopRoutine(timeoutRoutine_);
+    StopRoutine(deactivateRoutine_);
     deactivateRoutine_ = {};
-    StartRoutine(AttackTimeout(this));
+    timeoutRoutine_ = StartRoutine(AttackTimeout(this));
     if (eng::AudioSource* a = audioSource.get()) {
         const eng::Animator* anim = animator.get();
         a->SetPitch((anim ? anim->speed() : 1.0f) * 0.7f);
@@ -187,8 +199,7 @@ void Weapon::OnAttackCallback() {
     }
     Unit* owner = mUnit.get();
     if (!owner) return;
-    const int amount =
-        eng::ToInt(static_cast<float>(owner->GetAttack()) + damage);
+    const int amount = eng::ToInt(static_cast<float>(owner->GetAttack()) + damage);
     Skill* skill = weaponSkills.empty() ? nullptr : weaponSkills.front().get();
     // Every listed unit in front is struck, once per entry, whoever the attack aimed at.
     for (const eng::Handle<Unit>& h : unitsInRange.FromLast()) {
@@ -206,8 +217,7 @@ void Weapon::OnAttackEndCallBack() {
         Unit* owner = mUnit.get();
         eng::Object* mount = owner ? owner->mountPos.get() : nullptr;
         if (h && mount &&
-            DistanceXY(mount->transform().position(), h->transform().position()) >
-                kReturnDistance)
+            DistanceXY(mount->transform().position(), h->transform().position()) > kReturnDistance)
             returning = true;
     }
     RefreshAttackSpeed();
@@ -238,9 +248,8 @@ void Weapon::LaunchThrow() {
 
 void Weapon::AddSkillEnergy(float amount) {
     if (!actSk) return;
-    const bool bonus =
-        PerkSystem::IsBattleUnitWithFlags(mUnit.get(), PerkSystem::GetInstance().combatMask,
-                                          kEnergyPerkBit);
+    const bool bonus = PerkSystem::IsBattleUnitWithFlags(
+        mUnit.get(), PerkSystem::GetInstance().combatMask, kEnergyPerkBit);
     actSk->AddEnergy(amount * (bonus ? 15.0f : 10.0f));
     Unit* owner = mUnit.get();
     Weapon* reserve = owner ? owner->weapon2.get() : nullptr;

@@ -43,6 +43,8 @@ class Weapon : public BaseEntity {
     // Flying at its target, a held weapon aims this share of its approach factor short of it
     // (1 unit at attack speed 100): a fighter is about 2.4 units tall here.
     static constexpr float kAimStandoff = 0.1f;
+    // Closer than this to its resting point (in each axis) the holder is at rest.
+    static constexpr float kSettled = 0.002f;
 
     // Flat damage added to the owner's attack on each strike.
     float damage = 0;
@@ -128,6 +130,8 @@ class Weapon : public BaseEntity {
   protected:
     // The timer step shared by the kinds that keep the base timer.
     void StepTimer();
+    // Moves the holder by a share of its gap to the point; a holder at rest stays put.
+    void MoveHolderToward(eng::Vec3 point, float share);
     // The owner's attack speed; 0 without an owner or record.
     int OwnerAttackSpeed() const;
 
@@ -138,4 +142,5 @@ class Weapon : public BaseEntity {
     static eng::Routine DestroyEffectLater(eng::Handle<eng::Object> effect);
 
     eng::RoutineHandle deactivateRoutine_{};
+    eng::RoutineHandle timeoutRoutine_{};
 };

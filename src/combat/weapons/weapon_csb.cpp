@@ -15,8 +15,7 @@ void WeaponCSB::OnRangeEnter(eng::Collider* collider) {
     Unit* owner = mUnit.get();
     if (!u || !owner || !GameUtil::IsValidEnemyTarget(*owner, u)) return;
     std::erase_if(unitsNear, [](const eng::Handle<Unit>& h) { return !h; });
-    if (std::find(unitsNear.begin(), unitsNear.end(), u) == unitsNear.end())
-        unitsNear.push_back(u);
+    if (std::find(unitsNear.begin(), unitsNear.end(), u) == unitsNear.end()) unitsNear.push_back(u);
 }
 
 void WeaponCSB::OnRangeExit(eng::Collider* collider) {

@@ -13,9 +13,8 @@ void WeaponShield::Update() {
     Unit* owner = mUnit.get();
     eng::Object* mount = owner ? owner->mountPos.get() : nullptr;
     if (!h || !mount) return;
-    const eng::Vec3 at = h->transform().position();
     const eng::Vec3 home = mount->transform().position();
-    h->transform().SetPosition(at + (home - at) * (eng::Time::deltaTime * kHomeFactor));
+    MoveHolderToward(home, eng::Time::deltaTime * kHomeFactor);
     const eng::Vec3 now = h->transform().position();
     if (std::hypot(home.x - now.x, home.y - now.y) < kHomeDistance) returning = false;
 }

@@ -43,7 +43,8 @@ class WeaponTest : public battle_testing::BattleTest {
 
     // An armed owner's template: the weapon component `kind` with extra `fields` (a JSON member
     // list starting with a comma, or empty), whose attack state plays `clip`. The weapon's
-    // range is 8 wide and 3 tall around the holder, which rests 1.5 above the feet.
+    // range is 8 wide and 3 tall around the holder, which rests 1.5 above the feet; like the
+    // shipped weapons, it rides the weapon's own kinematic body.
     static void AddOwnerTemplate(const std::string& name, const std::string& kind,
                                  const std::string& clip, const std::string& fields,
                                  const std::string& extraChildren = "") {
@@ -66,6 +67,7 @@ class WeaponTest : public battle_testing::BattleTest {
                "children": [{"name": "Mid", "children": [
                 {"name": "Blade",
                  "components": [
+                  {"type": "Rigidbody", "bodyType": "Kinematic", "fixedRotation": true},
                   {"type": "Animator", "defaultState": "Idle",
                    "controller": [{"name": "Idle", "clip": "wp_idle"},
                                   {"name": "@ACTION@", "clip": "@CLIP@", "next": "Idle"}],

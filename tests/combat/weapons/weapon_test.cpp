@@ -25,8 +25,8 @@ TEST_F(WeaponTest, TheOwnersAttackSpeedSetsIntervalClipSpeedAndApproach) {
     struct Case {
         int attackSpeed;
         float interval, animSpeed, k;
-    } const cases[] = {{0, 2, 0.9f, 5}, {100, 1, 1.9f, 10}, {150, 0.5f, 2.4f, 12.5f},
-                       {180, 0.2f, 2.7f, 14}};
+    } const cases[] = {
+        {0, 2, 0.9f, 5}, {100, 1, 1.9f, 10}, {150, 0.5f, 2.4f, 12.5f}, {180, 0.2f, 2.7f, 14}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attackSpeed);
         Unit& owner = Place("WtSword", {0, 0}, 0, 20, c.attackSpeed);

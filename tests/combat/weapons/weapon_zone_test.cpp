@@ -1,7 +1,6 @@
 // The weapon zones: the slowing zone of the CSB weapon (its shared slow record, its ticks and
 // who it lists) and the gourd's zone (its ticks and the share it lends), through real triggers.
 #include "combat/weapons/csb_trigger.hpp"
-
 #include "combat/weapons/hhl_trigger.hpp"
 #include "combat/weapons/weapon_csb.hpp"
 #include "core/balance_config.hpp"
