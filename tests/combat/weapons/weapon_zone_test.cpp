@@ -3,7 +3,9 @@
 #include "combat/weapons/csb_trigger.hpp"
 #include "combat/weapons/hhl_trigger.hpp"
 #include "combat/weapons/weapon_csb.hpp"
+#include "combat/states/dizzy_state.hpp"
 #include "core/balance_config.hpp"
+#include "core/template_library.hpp"
 #include "weapon_fixture.hpp"
 
 using namespace weapon_testing;
@@ -164,6 +166,11 @@ TEST_F(WeaponZoneTest, AStunnedOwnersZoneHidesAndTheSlowGoesUntilItIsFreeAgain) 
     Frames(2);
     ASSERT_EQ(Move(foe), 70);
     WeaponCSB& w = static_cast<WeaponCSB&>(WeaponOf(owner));
+    // A stun shows its stars from the scene's shelf.
+    auto& shelf = scene.CreateObject("Library")->AddComponent<TemplateLibrary>();
+    shelf.effects.assign(TemplateLibrary::kHitEffect + 1, eng::TemplateRef());
+    shelf.effects[DizzyState::kStarEffect] = "FxStars";
+    TemplateLibrary::instance = &shelf;
     owner.GetFSM()->EnterDizzyState(5);
     Frames(1);
     EXPECT_FALSE(w.skillEnity->activeSelf());
