@@ -89,16 +89,32 @@ void PhysicsWorld::Impl::CollisionPass() {
 
 // ---------------------------------------------------------------- calls into components
 
-// Every component of the collider's object, and of its body's object when that is another.
+// Every component of the collider's object, and of its body's object when that is another,
+// that may take the call (the object keeps the list of those).
 void PhysicsWorld::Impl::Tell(Collider* self, Collider* other, Call what) {
     Object* objs[2] = {&self->object(), nullptr};
     if (Rigidbody* rb = self->attachedRigidbody(); rb && &rb->object() != objs[0])
         objs[1] = &rb->object();
+    std::uint8_t call = 0;
+    switch (what) {
+        case Call::TriggerEnter:
+            call = Component::kTriggerEnterCall;
+            break;
+        case Call::TriggerExit:
+            call = Component::kTriggerExitCall;
+            break;
+        case Call::CollisionEnter:
+            call = Component::kCollisionEnterCall;
+            break;
+        case Call::CollisionExit:
+            call = Component::kCollisionExitCall;
+            break;
+    }
     for (Object* o : objs) {
         if (!o) continue;
-        // A callback may add components: call the ones there now. Most objects have a few,
-        // so the list usually lives on the stack.
-        const auto& list = o->components();
+        // A callback may add components: call the ones there now. Most objects have a few
+        // takers, so the list usually lives on the stack.
+        const auto& list = o->ContactTakers();
         Component* local[16];
         std::vector<Component*> many;
         Component** comps = local;
@@ -106,21 +122,22 @@ void PhysicsWorld::Impl::Tell(Collider* self, Collider* other, Call what) {
             many.resize(list.size());
             comps = many.data();
         }
-        std::size_t n = list.size();
-        for (std::size_t i = 0; i < n; ++i) comps[i] = list[i].get();
+        std::size_t n = 0;
+        for (Component* c : list)
+            if (c->TakesContact(call)) comps[n++] = c;
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = comps[i];
             switch (what) {
-                case Impl::Call::TriggerEnter:
+                case Call::TriggerEnter:
                     c->OnTriggerEnter(other);
                     break;
-                case Impl::Call::TriggerExit:
+                case Call::TriggerExit:
                     c->OnTriggerExit(other);
                     break;
-                case Impl::Call::CollisionEnter:
+                case Call::CollisionEnter:
                     c->OnCollisionEnter(other);
                     break;
-                case Impl::Call::CollisionExit:
+                case Call::CollisionExit:
                     c->OnCollisionExit(other);
                     break;
             }
