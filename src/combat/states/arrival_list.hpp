@@ -7,9 +7,9 @@
 //
 // Walking it (begin/end) gives the listed units' handles in order of arrival; size() counts
 // the listed entries, as a plain list would.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/lifetime.hpp"
@@ -69,20 +69,23 @@ class ArrivalList {
         e.id = unit;
         e.listed = true;
         e.extra = extra;
-        auto [it, added] = index_.try_emplace(e.id, at);
-        if (!added) {
-            e.sameBefore = it->second;
-            it->second = at;
+        const std::size_t pos = Find(e.id);
+        if (pos != kNoPos) {
+            e.sameBefore = slots_[pos];
+            slots_[pos] = at;
+            entries_.push_back(std::move(e));
+        } else {
+            entries_.push_back(std::move(e));
+            Insert(at);
         }
-        entries_.push_back(std::move(e));
         ++listed_;
     }
 
     // Whether an entry of that identity is listed whose unit still exists.
     bool HasLiving(const void* id) const {
-        auto it = index_.find(id);
-        if (it == index_.end()) return false;
-        for (std::uint32_t i = it->second; i != kNone; i = entries_[i].sameBefore)
+        const std::size_t pos = Find(id);
+        if (pos == kNoPos) return false;
+        for (std::uint32_t i = slots_[pos]; i != kNone; i = entries_[i].sameBefore)
             if (entries_[i].listed && entries_[i].unit) return true;
         return false;
     }
@@ -90,14 +93,14 @@ class ArrivalList {
     // Drops every entry of that identity, handing each one's extra to `dropped` first.
     template <class F>
     void RemoveAll(const void* id, F&& dropped) {
-        auto it = index_.find(id);
-        if (it == index_.end()) return;
-        for (std::uint32_t i = it->second; i != kNone; i = entries_[i].sameBefore)
+        const std::size_t pos = Find(id);
+        if (pos == kNoPos) return;
+        for (std::uint32_t i = slots_[pos]; i != kNone; i = entries_[i].sameBefore)
             if (entries_[i].listed) {
                 dropped(entries_[i].extra);
                 Unlist(i);
             }
-        index_.erase(it);
+        Erase(pos);
         MaybeCompact();
     }
     void RemoveAll(const void* id) {
@@ -118,7 +121,8 @@ class ArrivalList {
 
     void Clear() {
         entries_.clear();
-        index_.clear();
+        slots_.clear();
+        indexed_ = 0;
         listed_ = 0;
     }
 
@@ -140,24 +144,77 @@ class ArrivalList {
         const std::size_t empty = entries_.size() - listed_;
         if (held_ > 0 || empty <= 32 || empty <= listed_) return;
         std::size_t n = 0;
-        index_.clear();
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             if (!entries_[i].listed) continue;
             if (i != n) entries_[n] = std::move(entries_[i]);
-            Entry& e = entries_[n];
-            e.sameBefore = kNone;
-            auto [it, added] = index_.try_emplace(e.id, static_cast<std::uint32_t>(n));
-            if (!added) {
-                e.sameBefore = it->second;
-                it->second = static_cast<std::uint32_t>(n);
-            }
             ++n;
         }
         entries_.resize(n);
+        std::fill(slots_.begin(), slots_.end(), kNone);
+        indexed_ = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            Entry& e = entries_[i];
+            e.sameBefore = kNone;
+            const std::size_t pos = Find(e.id);
+            if (pos != kNoPos) {
+                e.sameBefore = slots_[pos];
+                slots_[pos] = static_cast<std::uint32_t>(i);
+            } else {
+                Insert(static_cast<std::uint32_t>(i));
+            }
+        }
+    }
+
+    // The index by identity: open addressing over the latest entry of each identity (the
+    // identity read from the entry), so that it holds no more than a number a slot.
+    static constexpr std::size_t kNoPos = ~std::size_t{0};
+    static std::size_t Hash(const void* id) {
+        auto k = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(id));
+        k ^= k >> 33;
+        k *= 0xff51afd7ed558ccdULL;
+        k ^= k >> 33;
+        return static_cast<std::size_t>(k);
+    }
+    std::size_t Find(const void* id) const {
+        if (slots_.empty()) return kNoPos;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = Hash(id) & mask; slots_[i] != kNone; i = (i + 1) & mask)
+            if (entries_[slots_[i]].id == id) return i;
+        return kNoPos;
+    }
+    // The entry's identity must not be in the index yet.
+    void Insert(std::uint32_t entry) {
+        if ((indexed_ + 1) * 2 > slots_.size()) {
+            std::vector<std::uint32_t> old;
+            old.swap(slots_);
+            slots_.assign(std::max<std::size_t>(16, old.size() * 2), kNone);
+            indexed_ = 0;
+            for (std::uint32_t v : old)
+                if (v != kNone) Insert(v);
+        }
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = Hash(entries_[entry].id) & mask;
+        while (slots_[i] != kNone) i = (i + 1) & mask;
+        slots_[i] = entry;
+        ++indexed_;
+    }
+    void Erase(std::size_t i) {
+        const std::size_t mask = slots_.size() - 1;
+        // Shift later slots of the run back so that no probe stops short of them.
+        for (std::size_t j = (i + 1) & mask; slots_[j] != kNone; j = (j + 1) & mask) {
+            const std::size_t home = Hash(entries_[slots_[j]].id) & mask;
+            if (((j - home) & mask) >= ((j - i) & mask)) {
+                slots_[i] = slots_[j];
+                i = j;
+            }
+        }
+        slots_[i] = kNone;
+        --indexed_;
     }
 
     std::vector<Entry> entries_;
-    std::unordered_map<const void*, std::uint32_t> index_;  // the latest entry of each identity
+    std::vector<std::uint32_t> slots_;  // entries by identity, see Find
+    std::size_t indexed_ = 0;
     std::size_t listed_ = 0;
     int held_ = 0;
 };
