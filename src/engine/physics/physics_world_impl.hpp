@@ -159,6 +159,15 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     // only pairs that boxes meeting anew may find already there, unless one side is fresh.
     physics_internal::PairTable leaving;
     std::vector<Moved> moved;
+    // The entries whose place or state this pass brought up to date (the others kept theirs).
+    std::vector<std::uint32_t> touched;
+    // Pairs due a test whatever their margin (new, filtered anew, or waiting for a report or
+    // an exit), as the last pass and what came after left them; repeats and ended ones allowed.
+    std::vector<std::uint32_t> due;
+    // By pair, one bit: to be looked at by this pass's sweep.
+    std::vector<std::uint64_t> visit;
+    // The sweep gathers the pairs to look at while they are fewer than one in this many.
+    static constexpr std::size_t kGatherShare = 2;
 
     Impl();
 
@@ -249,6 +258,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     // Every trigger pair that starts or stops touching this step, in the order of the owner's
     // id and then the other's (the order the colliders were made in).
     void TriggerPass();
+    [[gnu::always_inline]] inline void TestPair(std::uint32_t i);
     // The trigger pair an event speaks of, if it is still there.
     Pair* PairOf(const Event& e);
 };

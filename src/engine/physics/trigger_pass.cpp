@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -78,6 +79,7 @@ void PhysicsWorld::Impl::AddPair(std::uint32_t a, std::uint32_t b) {
     pairs[i].a = a;
     pairs[i].b = b & 0x7ffffffu;
     sweep[i] = {kRetest, 2 * a, 2 * b};  // not touching yet
+    due.push_back(i);
     entryPairs[a].push_back(i);
     entryPairs[b].push_back(i);
     ++pairCount[a];
@@ -388,6 +390,7 @@ void PhysicsWorld::Impl::Refresh() {
     for (const Moved& mv : moved) moveMark[mv.slot] = 0;
     moved.clear();
     std::fill(retest.begin(), retest.end(), std::uint8_t{0});
+    touched.clear();
     for (std::uint32_t slot = 0; slot < entries.size(); ++slot) {
         Entry& e = entries[slot];
         Collider* c = e.c;
@@ -399,6 +402,7 @@ void PhysicsWorld::Impl::Refresh() {
             const b2Transform& xf = e.body->GetTransform();
             if (xf.p == e.at.p && xf.q.s == e.at.q.s && xf.q.c == e.at.q.c) continue;
         }
+        touched.push_back(slot);
         Hot& h = hot[slot];
         bool wasActive = e.active;
         e.active = !c->pieces_.empty() && c->body_ && c->body_->IsEnabled();
@@ -458,6 +462,7 @@ void PhysicsWorld::Impl::Refresh() {
                 Pair& p = pairs[i];
                 p.blocked = Blocked(entries[p.a], entries[p.b]);
                 sweep[i].until = kRetest;
+                due.push_back(i);
             }
         }
         b2AABB tight;
@@ -540,6 +545,57 @@ void PhysicsWorld::Impl::Meet(std::uint32_t x, std::uint32_t y) {
     AddPair(owner, other);
 }
 
+// Tests pair i again: its answer, its margin until the next test, and an event when the
+// answer differs from what was reported.
+inline void PhysicsWorld::Impl::TestPair(std::uint32_t i) {
+    Pair& p = pairs[i];
+    if (p.a == kFree) return;
+    double moved = travel[p.a] + travel[p.b];
+    const Hot& a = hot[p.a];
+    const Hot& b = hot[p.b];
+    // Bounds within kTouch (as BoxesMeet): the margins of the four comparisons.
+    double m1 = double{b.hiTouch.x} - a.lo.x, m2 = double{a.hiTouch.x} - b.lo.x;
+    double m3 = double{b.hiTouch.y} - a.lo.y, m4 = double{a.hiTouch.y} - b.lo.y;
+    double least = std::min(std::min(m1, m2), std::min(m3, m4));
+    bool meet = least >= 0 && !p.blocked;
+    bool boxes = isBox[p.a] & isBox[p.b];
+    double hold = -1;
+    bool now = meet && (boxes || Overlap(entries[p.a].c, entries[p.b].c, hold));
+    // Bounds that meet lie inside the boxes in the tree, so those meet too.
+    bool can = meet || (!p.blocked && b2TestOverlap(a.fat, b.fat));
+    // The answer holds while every margin keeps its sign: for boxes that meet, the
+    // least margin; for bounds apart, the most negative one (that one keeps them apart).
+    // Other shapes that touch: while neither turns (see Refresh), the touch the test
+    // found holds as far as it says.
+    double margin = -1;
+    if (meet && boxes) margin = least;
+    if (meet && !boxes && now) margin = hold;
+    if (!meet) margin = -least;
+    double guard = 1e-9 * (1 + moved);
+    double until = margin - guard > 0 ? moved + margin - guard : kRetest;
+    p.touching = now;
+    if (now != static_cast<bool>(p.reported)) {
+        events.push_back(
+            {now ? Kind::TriggerEnter : Kind::TriggerExit, entries[p.a].id, entries[p.b].id, i});
+        if (!can && !p.leaving) {
+            p.leaving = 1;
+            leaving.Insert(PairKey(entries[p.a].id, entries[p.b].id), i);
+        }
+    } else if (!can && !p.reported) {
+        RemovePair(i);
+        return;
+    }
+    if (can && p.leaving) {
+        p.leaving = 0;
+        leaving.Erase(PairKey(entries[p.a].id, entries[p.b].id));
+    }
+    // Waiting for its report to be handed out, or for its exit: tested every pass.
+    if (p.leaving || now != static_cast<bool>(p.reported)) until = kRetest;
+    if (until == kRetest) due.push_back(i);
+    const std::uint32_t side = now ? 1 : 0;
+    sweep[i] = {until, 2 * p.a + side, 2 * std::uint32_t{p.b} + side};
+}
+
 void PhysicsWorld::Impl::TriggerPass() {
     Refresh();
     for (std::size_t k = 0; k < moved.size(); ++k) {
@@ -559,61 +615,41 @@ void PhysicsWorld::Impl::TriggerPass() {
     }
     std::size_t first = events.size();
     const auto count = static_cast<std::uint32_t>(pairs.size());
-    for (std::uint32_t i = 0; i < count; ++i) {
-        {
-            // The tight part: the pass's time goes here (the test below leaves the table
-            // where it is, so these stay good).
+    // The pairs to look at: those due a test whatever their margin, and those of the entries
+    // whose place changed (a pair whose two entries kept their places keeps its answer, and
+    // its margin compares the same travel as before). When those are many, the plain sweep
+    // over every pair is faster than gathering them. Either way a pair is tested exactly when
+    // its margin is spent.
+    std::vector<std::uint32_t> now;
+    now.swap(due);
+    std::size_t gather = now.size();
+    for (std::uint32_t slot : touched) gather += entryPairs[slot].size();
+    if (gather * kGatherShare < count) {
+        visit.resize((count + 63) / 64, 0);
+        for (std::uint32_t i : now) visit[i >> 6] |= std::uint64_t{1} << (i & 63);
+        for (std::uint32_t slot : touched)
+            for (std::uint32_t i : entryPairs[slot]) visit[i >> 6] |= std::uint64_t{1} << (i & 63);
+        const double* g = gate.data();
+        for (std::size_t w = 0; w < visit.size(); ++w) {
+            while (visit[w] != 0) {
+                const auto bit = static_cast<std::uint32_t>(std::countr_zero(visit[w]));
+                visit[w] &= visit[w] - 1;
+                const auto i = static_cast<std::uint32_t>(w * 64 + bit);
+                const Sweep& sw = sweep[i];
+                if (!(g[sw.sideA] + g[sw.sideB] <= sw.until)) TestPair(i);
+            }
+        }
+    } else {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            // The tight part: the pass's time goes here (a test leaves the table where it is,
+            // so these stay good).
             const Sweep* all = sweep.data();
             const double* g = gate.data();
             for (; i < count; ++i)
                 if (!(g[all[i].sideA] + g[all[i].sideB] <= all[i].until)) break;
             if (i == count) break;
+            TestPair(i);
         }
-        Pair& p = pairs[i];
-        if (p.a == kFree) continue;
-        double moved = travel[p.a] + travel[p.b];
-        const Hot& a = hot[p.a];
-        const Hot& b = hot[p.b];
-        // Bounds within kTouch (as BoxesMeet): the margins of the four comparisons.
-        double m1 = double{b.hiTouch.x} - a.lo.x, m2 = double{a.hiTouch.x} - b.lo.x;
-        double m3 = double{b.hiTouch.y} - a.lo.y, m4 = double{a.hiTouch.y} - b.lo.y;
-        double least = std::min(std::min(m1, m2), std::min(m3, m4));
-        bool meet = least >= 0 && !p.blocked;
-        bool boxes = isBox[p.a] & isBox[p.b];
-        double hold = -1;
-        bool now = meet && (boxes || Overlap(entries[p.a].c, entries[p.b].c, hold));
-        // Bounds that meet lie inside the boxes in the tree, so those meet too.
-        bool can = meet || (!p.blocked && b2TestOverlap(a.fat, b.fat));
-        // The answer holds while every margin keeps its sign: for boxes that meet, the
-        // least margin; for bounds apart, the most negative one (that one keeps them apart).
-        // Other shapes that touch: while neither turns (see Refresh), the touch the test
-        // found holds as far as it says.
-        double margin = -1;
-        if (meet && boxes) margin = least;
-        if (meet && !boxes && now) margin = hold;
-        if (!meet) margin = -least;
-        double guard = 1e-9 * (1 + moved);
-        double until = margin - guard > 0 ? moved + margin - guard : kRetest;
-        p.touching = now;
-        if (now != static_cast<bool>(p.reported)) {
-            events.push_back({now ? Kind::TriggerEnter : Kind::TriggerExit, entries[p.a].id,
-                              entries[p.b].id, i});
-            if (!can && !p.leaving) {
-                p.leaving = 1;
-                leaving.Insert(PairKey(entries[p.a].id, entries[p.b].id), i);
-            }
-        } else if (!can && !p.reported) {
-            RemovePair(i);
-            continue;
-        }
-        if (can && p.leaving) {
-            p.leaving = 0;
-            leaving.Erase(PairKey(entries[p.a].id, entries[p.b].id));
-        }
-        // Waiting for its report to be handed out, or for its exit: tested every pass.
-        if (p.leaving || now != static_cast<bool>(p.reported)) until = kRetest;
-        const std::uint32_t side = now ? 1 : 0;
-        sweep[i] = {until, 2 * p.a + side, 2 * std::uint32_t{p.b} + side};
     }
     std::sort(events.begin() + static_cast<std::ptrdiff_t>(first), events.end(),
               [](const Event& x, const Event& y) { return x.order() < y.order(); });
