@@ -620,7 +620,8 @@ void PhysicsWorld::Impl::TriggerPass() {
     // its margin compares the same travel as before). When those are many, the plain sweep
     // over every pair is faster than gathering them. Either way a pair is tested exactly when
     // its margin is spent.
-    std::vector<std::uint32_t> now;
+    std::vector<std::uint32_t>& now = dueNow;  // the two lists trade places: no allocation
+    now.clear();
     now.swap(due);
     std::size_t gather = now.size();
     for (std::uint32_t slot : touched) gather += entryPairs[slot].size();
