@@ -164,6 +164,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     // Pairs due a test whatever their margin (new, filtered anew, or waiting for a report or
     // an exit), as the last pass and what came after left them; repeats and ended ones allowed.
     std::vector<std::uint32_t> due, dueNow;
+    bool keepDue = false;   // this pass's tests note the pairs they leave due
+    bool dueWhole = false;  // `due` holds every pair due a test (the last pass kept it)
     // By pair, one bit: to be looked at by this pass's sweep.
     std::vector<std::uint64_t> visit;
     // The sweep gathers the pairs to look at while they are fewer than one in this many.

@@ -591,7 +591,7 @@ inline void PhysicsWorld::Impl::TestPair(std::uint32_t i) {
     }
     // Waiting for its report to be handed out, or for its exit: tested every pass.
     if (p.leaving || now != static_cast<bool>(p.reported)) until = kRetest;
-    if (until == kRetest) due.push_back(i);
+    if (until == kRetest && keepDue) due.push_back(i);
     const std::uint32_t side = now ? 1 : 0;
     sweep[i] = {until, 2 * p.a + side, 2 * std::uint32_t{p.b} + side};
 }
@@ -625,7 +625,12 @@ void PhysicsWorld::Impl::TriggerPass() {
     now.swap(due);
     std::size_t gather = now.size();
     for (std::uint32_t slot : touched) gather += entryPairs[slot].size();
-    if (gather * kGatherShare < count) {
+    // A crowd that nearly all moved keeps no list of the pairs due (the next pass then sweeps
+    // every pair, which tests those anyway); gathering needs the list whole.
+    const bool gatherNow = dueWhole && gather * kGatherShare < count;
+    keepDue = gather < count;
+    dueWhole = keepDue;
+    if (gatherNow) {
         visit.resize((count + 63) / 64, 0);
         for (std::uint32_t i : now) visit[i >> 6] |= std::uint64_t{1} << (i & 63);
         for (std::uint32_t slot : touched)
