@@ -112,6 +112,14 @@ bool CoverPointManager::TryEngage(Unit& unit) {
     return true;
 }
 
+void CoverPointManager::ReleasePoint(Unit& unit) {
+    CoverSlot* slot = FindSlot(unit);
+    if (!slot) return;
+    if (eng::Object* p = slot->point.get())
+        if (!Contains(freePoints, p)) freePoints.push_back(p);
+    slot->point.reset();
+}
+
 eng::Routine CoverPointManager::CancelSkillLater(eng::Handle<Unit> unit, float seconds) {
     co_await eng::WaitSeconds(seconds);
     if (Unit* u = unit.get())

@@ -53,7 +53,8 @@ void HumanAI::Awake() {
 
 void HumanAI::SetTargetIfNone(Unit* unit) {
     Unit* self = human.get();
-    if (target || !self || self->isIgnore) return;
+    // Never itself: the battle unit's own brain would chase its own feet and cast at itself.
+    if (target || !self || self->isIgnore || unit == self) return;
     target = unit;
 }
 
@@ -135,7 +136,18 @@ void HumanAI::Update() {
             (std::fabs(dx) < WalkState::kReachX && std::fabs(dy) < WalkState::kReachY &&
              !machine->HasActiveState<WalkState>());
         if (!arrived) {
+            const bool couldWalk = machine->CanAct() && !machine->HasActiveState<WalkState>();
             machine->WalkTo({retreatPoint.x, retreatPoint.y, 0});
+            // No walk leads there (no ground under the point, or no way from here): asking
+            // again every frame would hold the unit in its retreat for good. It gives the
+            // point up and settles where it stands, as on arrival.
+            if (couldWalk && machine->CanAct() && !machine->HasActiveState<WalkState>() &&
+                cover && cover->HasAssignment(*u)) {
+                cover->ReleasePoint(*u);
+                cover->SettleUnit(*u);
+                engagedEnemy.reset();
+                alertState = AlertState::Observe;
+            }
         } else if (cover && cover->HasAssignment(*u)) {
             cover->SettleUnit(*u);
             engagedEnemy.reset();
@@ -174,7 +186,7 @@ void HumanAI::Update() {
         return;
     }
     Unit* t = target.get();
-    if (!t || t->IsDead()) return;
+    if (!t || t == u || t->IsDead()) return;
     thinkTimer = 0;
 
     if (u->isFly) {
