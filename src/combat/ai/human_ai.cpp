@@ -9,6 +9,7 @@
 #include "core/game_util.hpp"
 #include "core/unit.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "engine/core/fields.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
@@ -45,6 +46,7 @@ void HumanAI::Start() {
     if (aiType == AIType::Alert) alertState = AlertState::Observe;
     if (BattleController* battle = BattleController::instance)
         SetTargetIfNone(battle->btlUnit.get());
+    LookAround();
 }
 
 void HumanAI::Awake() {
@@ -72,6 +74,23 @@ void HumanAI::OnAlertExit(Unit* unit) {
     noticedEnemy.reset();
     alertState = AlertState::Observe;
     StopNotice();
+    LookAround();
+}
+
+void HumanAI::LookAround() {
+    Unit* self = human.get();
+    if (!self || alertState != AlertState::Observe) return;
+    eng::Object* alert = self->object().FindChild(Unit::kAlertChild);
+    eng::BoxCollider* box = alert ? alert->GetComponent<eng::BoxCollider>() : nullptr;
+    if (!box || !alert->activeInHierarchy()) return;
+    const eng::Bounds range = box->bounds();
+    for (eng::Collider* c : eng::PhysicsWorld::Of(scene()).OverlapBoxAll(
+             range.center(), range.size(), 0, eng::PhysicsWorld::kAllLayers, true)) {
+        Unit* u = c->object().GetComponent<Unit>();
+        if (!u || u == self || !GameUtil::IsValidEnemyTarget(*self, u)) continue;
+        OnAlertEnter(u);
+        return;
+    }
 }
 
 void HumanAI::StopNotice() {
@@ -90,6 +109,7 @@ eng::Routine HumanAI::NoticeDelay(eng::Handle<HumanAI> self) {
     if (Gone(ai->noticedEnemy)) {
         ai->noticedEnemy.reset();
         ai->alertState = AlertState::Observe;
+        ai->LookAround();
         co_return;
     }
     CoverPointManager* cover = Cover();
@@ -147,11 +167,13 @@ void HumanAI::Update() {
                 cover->SettleUnit(*u);
                 engagedEnemy.reset();
                 alertState = AlertState::Observe;
+                LookAround();
             }
         } else if (cover && cover->HasAssignment(*u)) {
             cover->SettleUnit(*u);
             engagedEnemy.reset();
             alertState = AlertState::Observe;
+            LookAround();
         }
     } else if (alertState == AlertState::Notice || alertState == AlertState::Observe) {
         // Hurt while watching: fight back while still fresh, if the point lets the unit go.

@@ -1,0 +1,133 @@
+// The fight scene as the game ships it, seeded and headless: no brain ever chases its own unit,
+// no watchman is left in a retreat that no walk can reach, and a foe that walks up to a lookout
+// is seen and fought by its watchman.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "battle/battle_fixture.hpp"
+#include "combat/ai/cover_point_manager.hpp"
+#include "combat/ai/human_ai.hpp"
+#include "combat/states/fsm.hpp"
+#include "combat/states/walk_state.hpp"
+#include "core/damage_flags.hpp"
+#include "core/unit.hpp"
+#include "battle/ui/combat_text_manager.hpp"
+#include "engine/core/random.hpp"
+
+namespace {
+
+class FightSceneTest : public battle_testing::BattleTest {
+  protected:
+    void Load(std::uint64_t seed) {
+        eng::Random::Seed(seed);
+        scene.Load("fight");
+        Frames(1);
+    }
+    template <class F>
+    void ForEachUnit(F f) {
+        for (eng::Object* o : BattleController::instance->unitTr->children())
+            if (Unit* u = o->GetComponent<Unit>(); u && !o->IsDestroying()) f(*u);
+    }
+};
+
+TEST_F(FightSceneTest, NoBrainChasesItselfAndNoWatchmanStaysInARefusedRetreat) {
+    int retreats = 0;
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        Load(seed);
+        Unit* hero = BattleController::instance->btlUnit.get();
+        ASSERT_NE(hero, nullptr);
+        // The battle unit is steered by the player, not by its brain.
+        EXPECT_FALSE(hero->GetComponent<HumanAI>()->enabled());
+        std::map<const Unit*, int> standing;  // frames in a retreat with no walk under way
+        int worst = 0;
+        for (int frame = 0; frame < 60 * 60; ++frame) {
+            Frames(1);
+            ForEachUnit([&](Unit& u) {
+                HumanAI* ai = u.GetComponent<HumanAI>();
+                if (!ai) return;
+                ASSERT_NE(ai->target.get(), &u) << u.name() << " at frame " << frame;
+                if (ai->alertState != AlertState::GoAlertPos) {
+                    standing.erase(&u);
+                    return;
+                }
+                if (standing.find(&u) == standing.end()) ++retreats;
+                FSM& f = *u.GetFSM();
+                int& n = standing[&u];
+                n = f.CanAct() && !f.HasActiveState<WalkState>() ? n + 1 : 0;
+                worst = std::max(worst, n);
+            });
+        }
+        EXPECT_LE(worst, 2);
+        scene.Clear();
+        battle_testing::ResetGameWide();
+    }
+    // Some watchman was hurt enough to pull back, and walked.
+    EXPECT_GE(retreats, 1);
+}
+
+TEST_F(FightSceneTest, TheHeroFacesTheFoeAndShowsItsNumbersAboveItsHead) {
+    Load(1);
+    Unit& hero = *BattleController::instance->btlUnit;
+    // It looks east, where every foe stands.
+    EXPECT_EQ(hero.faceX, 1);
+    ForEachUnit([&](Unit& u) {
+        if (u.defaultPlayerId == 1) {
+            EXPECT_GT(u.transform().position().x, hero.transform().position().x) << u.name();
+        }
+    });
+    // Its first child is a display point above its head, like every other fighter's.
+    eng::Object* point = hero.object().children().front();
+    EXPECT_EQ(point->GetComponents<eng::Component>().size(), 0u);
+    EXPECT_GT(point->transform().localPosition().y, 2);
+    hero.ChangeHp(-5, nullptr, nullptr, true, DamageFlags::WaiGong, AttackDistance::Short);
+    ASSERT_NE(CombatTextManager::instance, nullptr);
+    EXPECT_EQ(CombatTextManager::instance->textDictionary.count(point), 1u);
+}
+
+TEST_F(FightSceneTest, AFoeWalkedUpToALookoutIsNoticedAndFought) {
+    Load(4);
+    Frames(60 * 8);  // every bandit and swordsman has left the east for the fight at the hero
+    CoverPointManager& cover = *BattleController::instance->coverManager;
+    std::map<const Unit*, float> perched;  // watchmen on their lookouts, by lookout
+    for (CoverSlot& s : cover.assignments) {
+        Unit* u = s.occupant.get();
+        if (u && s.point && !u->IsDead() &&
+            u->GetComponent<HumanAI>()->alertState == AlertState::Observe)
+            perched[u] = s.point->transform().position().x;
+    }
+    // The watchman of the eastern lookout; the valley west of it is in its sight.
+    const Unit* watchman = nullptr;
+    for (const auto& [u, x] : perched)
+        if (std::fabs(x - 29) < 0.01f) watchman = u;
+    ASSERT_NE(watchman, nullptr);
+
+    // A swordsman of the player's side walks down into the valley and stops there.
+    Unit& foe = *scene.Instantiate("unit_ally_swordsman", {22.2f, 1, 0}, 0,
+                                   BattleController::instance->unitTr.get())
+                     ->GetComponent<Unit>();
+    foe.SetAttributes(ConfigFactory::GetInstance().CreateUnitAttributes(foe.unitName));
+    foe.GetComponent<HumanAI>()->SetEnabled(false);
+    foe.GetFSM()->WalkTo({24.4f, 0, 0});
+    const HumanAI& ai = *watchman->GetComponent<HumanAI>();
+    int seen = -1, engaged = -1;
+    for (int frame = 0; frame < 60 * 20 && foe.targetTmp.get() != watchman; ++frame) {
+        Frames(1);
+        if (seen < 0 && ai.alertState == AlertState::Notice && ai.noticedEnemy.get() == &foe)
+            seen = frame;
+        if (seen >= 0 && engaged < 0 && ai.alertState == AlertState::None) engaged = frame;
+    }
+    ASSERT_GE(seen, 0);
+    ASSERT_GE(engaged, 0);
+    // Three seconds in sight, then down from its lookout, and it strikes the foe on its way.
+    EXPECT_NEAR((engaged - seen) / 60.0, 3.0, 0.1);
+    EXPECT_EQ(ai.engagedEnemy.get(), &foe);
+    EXPECT_EQ(foe.targetTmp.get(), watchman);
+    EXPECT_LT(foe.attributes->GetHp(), foe.attributes->GetMaxHp());
+}
+
+}  // namespace
