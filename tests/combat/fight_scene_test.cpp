@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "core/unit.hpp"
 #include "battle/ui/combat_text_manager.hpp"
 #include "engine/core/random.hpp"
+#include "engine/render/sprite_renderer.hpp"
 
 namespace {
 
@@ -87,6 +89,22 @@ TEST_F(FightSceneTest, TheHeroFacesTheFoeAndShowsItsNumbersAboveItsHead) {
     hero.ChangeHp(-5, nullptr, nullptr, true, DamageFlags::WaiGong, AttackDistance::Short);
     ASSERT_NE(CombatTextManager::instance, nullptr);
     EXPECT_EQ(CombatTextManager::instance->textDictionary.count(point), 1u);
+}
+
+TEST_F(FightSceneTest, EachSideWearsLooksOfItsOwn) {
+    Load(2);
+    // Every picture each side shows over the first seconds, walking and striking included.
+    std::map<std::string, std::set<int>> shownBy;
+    for (int frame = 0; frame < 60 * 12; ++frame) {
+        Frames(1);
+        ForEachUnit([&](Unit& u) {
+            if (eng::SpriteRenderer* figure = u.sprite.get())
+                if (!figure->spriteName().empty())
+                    shownBy[figure->spriteName()].insert(u.defaultPlayerId);
+        });
+    }
+    ASSERT_GT(shownBy.size(), 6u);
+    for (const auto& [picture, sides] : shownBy) EXPECT_EQ(sides.size(), 1u) << picture;
 }
 
 TEST_F(FightSceneTest, AFoeWalkedUpToALookoutIsNoticedAndFought) {
