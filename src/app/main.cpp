@@ -20,7 +20,7 @@
 #include "engine/core/time.hpp"
 
 namespace {
-constexpr const char* kStartScene = "fight";
+constexpr const char* kStartScene = "hub";
 }
 
 const char* UsageText() {
@@ -106,8 +106,6 @@ int main(int argc, char** argv) {
             window.PollEvents();
             if (opt.frames && n + 1 == *opt.frames && !opt.screenshot.empty())
                 eng::Screen::CaptureScreenshot(opt.screenshot);
-            // Escape leaves the game until the game's own screens take the key over.
-            if (eng::Input::GetKeyDown(eng::Key::Escape)) eng::Screen::Quit();
             scene.Step(frame);
             if (eng::Screen::QuitRequested()) break;
             // A window keeps real time; so does an endless headless run, instead of spinning.

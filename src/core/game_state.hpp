@@ -6,4 +6,7 @@
 class GameState {
 public:
     static inline int openPanelCount = 0;
+    // Panels outside the layout stack that also hold the game still while shown (the guide):
+    // the speed comes back only when neither count holds it.
+    static inline int pausingPanelCount = 0;
 };

@@ -36,6 +36,7 @@
 #include "engine/animation/tween.hpp"
 #include "skills/active_skill.hpp"
 #include "skills/config_factory.hpp"
+#include "skills/perks/perk_option.hpp"
 #include "skills/perks/perk_system.hpp"
 #include "skills/skill.hpp"
 
@@ -210,6 +211,11 @@ int Unit::DodgeRoll(Unit* attacker, int amount, int extra, int flags, AttackDist
         attacker->isMissTg = true;
         CombatTextManager::ShowText(&object(), FloatingTextType::Miss,
                                     TextTable::Translate(kMissWord));
+        // The dodge perk: each dodge of the battle unit brings its card's skill on.
+        PerkSystem& perks = PerkSystem::GetInstance();
+        if (PerkSystem::IsBattleUnitAttributesWithFlags(attributes.get(), perks.speedMask, 1))
+            if (const auto& card = perks.dodgeOption; card && card->skill)
+                card->skill->AdvanceTimer(0.3f);
         return 0;
     }
     return amount;

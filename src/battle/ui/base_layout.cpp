@@ -11,10 +11,11 @@ JIANGHU_COMPONENT(BaseLayout);
 
 namespace {
 
-// The battle stands still while any layout is shown; only the last one to go gives it back
-// its speed.
+// The battle stands still while any layout (or the guide) is shown; only the last one to go
+// gives it back its speed.
 void ResumeWhenNoneShown() {
-    if (GameState::openPanelCount <= 0) eng::Time::timeScale = BalanceConfig::gameSpeed;
+    if (GameState::openPanelCount <= 0 && GameState::pausingPanelCount <= 0)
+        eng::Time::timeScale = BalanceConfig::gameSpeed;
 }
 
 }  // namespace
@@ -81,6 +82,10 @@ bool BaseLayout::IsTop() const {
 
 bool BaseLayout::EscapeTakenThisFrame() {
     return escapeFrame_ == eng::Time::frameCount;
+}
+
+void BaseLayout::TakeEscape() {
+    escapeFrame_ = eng::Time::frameCount;
 }
 
 void BaseLayout::Update() {

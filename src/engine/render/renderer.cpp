@@ -30,7 +30,11 @@ Renderer::~Renderer() {
 
 int Renderer::SpriteTexture(const SpriteAsset& sprite) {
     auto it = spriteTextures_.find(sprite.name);
-    if (it != spriteTextures_.end()) return it->second;
+    if (it != spriteTextures_.end()) {
+        if (it->second.revision == sprite.revision) return it->second.id;
+        if (it->second.id && !IsNull()) DestroyTexture(it->second.id);
+        spriteTextures_.erase(it);
+    }
     int id = 0;
     if (IsNull()) {
         // Nothing is drawn, so no pixels are needed; any id but 0 stands for the picture.
@@ -40,7 +44,7 @@ int Renderer::SpriteTexture(const SpriteAsset& sprite) {
         if (sprite.Rasterise(img)) id = CreateTexture(img);
         if (!id) Log::Warn("render", "sprite '", sprite.name, "' could not be drawn");
     }
-    spriteTextures_[sprite.name] = id;
+    spriteTextures_[sprite.name] = {id, sprite.revision};
     return id;
 }
 

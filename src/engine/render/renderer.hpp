@@ -70,7 +70,8 @@ class Renderer {
     // The pixels drawn so far this frame.
     virtual bool ReadPixels(Image& out) = 0;
 
-    // The texture of a sprite picture rasterised at its file size (cached per renderer).
+    // The texture of a sprite picture rasterised at its file size (cached per renderer; a
+    // run-time picture is uploaded again after it was repainted).
     int SpriteTexture(const SpriteAsset& sprite);
     // Counts triangles drawn since the last Clear (tests and the null backend use it).
     int trianglesDrawn() const { return triangles_; }
@@ -87,7 +88,11 @@ class Renderer {
 
   private:
     std::uint64_t serial_;
-    std::unordered_map<std::string, int> spriteTextures_;
+    struct SpriteTextureEntry {
+        int id = 0;
+        std::uint64_t revision = 0;
+    };
+    std::unordered_map<std::string, SpriteTextureEntry> spriteTextures_;
 };
 
 // Writes RGBA pixels as a PNG file; false (logged) on failure.

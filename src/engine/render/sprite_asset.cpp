@@ -14,6 +14,7 @@
 #include "engine/core/assets.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/runtime_sprite.hpp"
 #include "engine/core/storage.hpp"
 
 namespace eng {
@@ -85,6 +86,7 @@ SpriteAsset SpriteAsset::Parse(std::string_view svgText, std::string_view source
 }
 
 const SpriteAsset& SpriteAsset::Get(std::string_view name, std::string_view askedBy) {
+    if (const SpriteAsset* painted = RuntimeSprite::Find(name)) return *painted;
     auto& cache = Cache();
     auto it = cache.find(name);
     if (it != cache.end()) return *it->second;
@@ -101,7 +103,7 @@ const SpriteAsset& SpriteAsset::Get(std::string_view name, std::string_view aske
 }
 
 bool SpriteAsset::Exists(std::string_view name) {
-    return Assets::Exists("sprites", name, ".svg");
+    return RuntimeSprite::Find(name) || Assets::Exists("sprites", name, ".svg");
 }
 
 void SpriteAsset::ClearCache() {
@@ -111,6 +113,11 @@ void SpriteAsset::ClearCache() {
 bool SpriteAsset::Rasterise(Image& out, int w, int h) const {
     if (w <= 0) w = pixelWidth;
     if (h <= 0) h = pixelHeight;
+    if (pixels) {
+        // Painted pictures are drawn at their own size; the draw stretches them.
+        out = *pixels;
+        return true;
+    }
     SDL_RWops* rw = SDL_RWFromFile(path.string().c_str(), "rb");
     if (!rw) {
         Log::Error("render", "cannot open sprite ", path.string(), ": ", SDL_GetError());

@@ -3,7 +3,9 @@
 // height (or its viewBox), so bounds are known without a window. An optional
 // data-border="left bottom right top" attribute on the <svg> element gives the slice borders
 // in pixels for sliced drawing.
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,10 @@ struct SpriteAsset {
     int pixelWidth = 0, pixelHeight = 0;
     Vec2 pivot{0.5f, 0.5f};
     float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;  // pixels
+    // A picture painted at run time (RuntimeSprite) holds its pixels here and has no file; its
+    // revision moves on with every repaint.
+    std::shared_ptr<const Image> pixels;
+    std::uint64_t revision = 0;
 
     Vec2 PixelSize() const {
         return {static_cast<float>(pixelWidth), static_cast<float>(pixelHeight)};

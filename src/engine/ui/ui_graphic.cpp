@@ -1,5 +1,7 @@
 #include "engine/ui/ui_graphic.hpp"
 
+#include <cmath>
+
 #include "engine/core/fields.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/screen.hpp"
@@ -26,6 +28,24 @@ void UiMeshData::AddTriangle(int a, int b, int c) {
 int UiMeshData::AddVertex(const UiVertex& v) {
     vertices.push_back(v);
     return static_cast<int>(vertices.size()) - 1;
+}
+
+std::uint8_t ColorChannelByte(float channel) {
+    // The default rounding mode takes halves to the even neighbour.
+    return static_cast<std::uint8_t>(std::nearbyint(mathf::Clamp01(channel) * 255.0f));
+}
+
+Color QuantizeColor(Color c) {
+    auto q = [](float v) { return static_cast<float>(ColorChannelByte(v)) / 255.0f; };
+    return {q(c.r), q(c.g), q(c.b), q(c.a)};
+}
+
+bool UiGraphic::ColorsReplaced() const {
+    // Asked at every draw of a text: walk the list without building one.
+    for (const auto& c : object().components())
+        if (auto* m = dynamic_cast<const UiVertexModifier*>(c.get()))
+            if (m->enabled() && m->ReplacesColors()) return true;
+    return false;
 }
 
 void UiVertexModifier::SetGraphicDirty() {

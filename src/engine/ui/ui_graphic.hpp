@@ -2,6 +2,7 @@
 // A UI element that draws: it fills a mesh (vertices with position, colour and uv in canvas
 // units), vertex modifiers on the same object may change it, and the canvas draws it.
 // The mesh is rebuilt when marked dirty or when the element's rectangle changes.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,10 +36,18 @@ struct UiMeshData {
     int AddVertex(const UiVertex& v);
 };
 
+// A colour as the vertex stream stores it: each channel clamped to 0..1 and taken to the
+// nearest of 256 steps, halves to the even step (127.5 gives 128, 126.5 gives 126).
+std::uint8_t ColorChannelByte(float channel);
+Color QuantizeColor(Color c);
+
 // Changes the vertices of the graphic on the same object before it is drawn.
 class UiVertexModifier : public Component {
   public:
     virtual void ModifyMesh(UiMeshData& mesh, const UiBox& box) = 0;
+    // Whether it replaces the vertex colours: a text then draws its glyphs white so that the
+    // new colours show as they are, not multiplied by the text's own colour.
+    virtual bool ReplacesColors() const { return false; }
     // Marks the graphic on this object for a rebuild (call when the modifier's values change).
     void SetGraphicDirty();
 };
@@ -70,6 +79,8 @@ class UiGraphic : public Component {
     void Rebuild();
     int rebuildCount() const { return rebuilds_; }
     UiRect* rect() const { return GetComponent<UiRect>(); }
+    // Whether an enabled modifier on this object replaces the vertex colours.
+    bool ColorsReplaced() const;
 
     // The picture drawn with the mesh's uvs: a sprite name, or empty for plain colour.
     virtual std::string TextureSprite() const { return {}; }

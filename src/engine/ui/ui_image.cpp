@@ -147,7 +147,8 @@ void UiImage::Draw(Renderer& r, float canvasScale, Color inherited) {
 void UiImage::Read(FieldReader& f) {
     UiGraphic::Read(f);
     if (std::string sprite = ReadSprite(f); !sprite.empty()) sprite_ = sprite;
-    ReadEnum(f, "type", type_, {"Simple", "Sliced", "Filled"});
+    // "type" names the component kind in a template, so the image's own type goes by another.
+    ReadEnum(f, "imageType", type_, {"Simple", "Sliced", "Filled"});
     ReadEnum(f, "fillMethod", fillMethod_, {"Horizontal", "Vertical", "Radial360"});
     float amount = fillAmount_;
     f.Field("fillAmount", amount);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/camera.hpp"
 #include "engine/core/fields.hpp"
@@ -79,6 +80,59 @@ UiBox UiRect::Box() const {
 
 Vec2 UiRect::PivotPoint() const {
     return FrameOf(object()).origin;
+}
+
+UiBox UiRect::LocalRect() const {
+    Frame f = FrameOf(object());
+    return {f.localMin, f.localMax};
+}
+
+Vec2 UiRect::LocalToCanvas(Vec2 local) const {
+    Frame f = FrameOf(object());
+    return f.origin + Vec2{f.scale.x * local.x, f.scale.y * local.y};
+}
+
+Vec2 UiRect::CanvasToLocal(Vec2 canvas) const {
+    Frame f = FrameOf(object());
+    auto safe = [](float s) { return std::fabs(s) > 1e-6f ? s : 1.0f; };
+    Vec2 d = canvas - f.origin;
+    return {d.x / safe(f.scale.x), d.y / safe(f.scale.y)};
+}
+
+UiBox UiRect::RelativeBounds(const UiRect& target) const {
+    Frame own = FrameOf(object());
+    auto safe = [](float s) { return std::fabs(s) > 1e-6f ? s : 1.0f; };
+    auto toLocal = [&](Vec2 c) {
+        Vec2 d = c - own.origin;
+        return Vec2{d.x / safe(own.scale.x), d.y / safe(own.scale.y)};
+    };
+    Vec2 lo{0, 0}, hi{0, 0};
+    bool any = false;
+    auto add = [&](const Object& o) {
+        if (!o.GetComponent<UiRect>()) return;
+        UiBox b = BoxOf(FrameOf(o));
+        for (Vec2 c : {b.min, b.max}) {
+            Vec2 p = toLocal(c);
+            if (!any) {
+                lo = hi = p;
+                any = true;
+            }
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+    };
+    // The target counts even while hidden; below it only what is shown.
+    add(target.object());
+    std::vector<const Object*> stack(target.object().children().begin(),
+                                     target.object().children().end());
+    while (!stack.empty()) {
+        const Object* o = stack.back();
+        stack.pop_back();
+        if (!o->activeSelf()) continue;
+        add(*o);
+        for (const Object* ch : o->children()) stack.push_back(ch);
+    }
+    return {lo, hi};
 }
 
 UiCanvas* UiRect::canvas() const {

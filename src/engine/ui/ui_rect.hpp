@@ -50,6 +50,16 @@ class UiRect : public Component {
     // The pivot point in canvas units.
     Vec2 PivotPoint() const;
 
+    // Local space: the pivot is the origin and units are this element's own, before its and its
+    // parents' scale (custom meshes are laid out in it).
+    // The rectangle in local space.
+    UiBox LocalRect() const;
+    Vec2 LocalToCanvas(Vec2 local) const;
+    Vec2 CanvasToLocal(Vec2 canvas) const;
+    // The axis-aligned box, in this element's local space, that encloses the rectangle of
+    // `target` and those of all its active descendants that are UI elements.
+    UiBox RelativeBounds(const UiRect& target) const;
+
     // The canvas this element is drawn on (the nearest one above it), or none.
     UiCanvas* canvas() const;
     // The pivot in screen pixels (origin bottom-left, y up), and back: moves the element so that

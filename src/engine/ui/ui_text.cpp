@@ -53,8 +53,9 @@ void UiText::Layout(float scale) {
     float width = r ? r->Box().size().x : 0;
     TextStyle style;
     style.size = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize_) * scale)));
-    style.color = {color_.r, color_.g, color_.b,
-                   1};  // alpha goes on the vertices (fades are cheap)
+    // Alpha goes on the vertices (fades are cheap); so does the whole colour when a modifier
+    // sets the vertex colours.
+    style.color = ColorsReplaced() ? Color::White() : Color{color_.r, color_.g, color_.b, 1};
     style.outline = outline_ * scale;
     style.outlineColor = outlineColor_;
     style.maxWidth = wrap_ ? std::max(1.0f, width * scale) : 0;

@@ -1,0 +1,128 @@
+#include "battle/ui/guide_panel.hpp"
+
+#include "battle/battle_controller.hpp"
+#include "battle/ui/base_layout.hpp"
+#include "battle/ui/ui_hollow_out_image.hpp"
+#include "core/balance_config.hpp"
+#include "core/game_state.hpp"
+#include "core/text_table.hpp"
+#include "engine/core/prefs.hpp"
+#include "engine/core/time.hpp"
+#include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_rect.hpp"
+#include "engine/ui/ui_text.hpp"
+
+JIANGHU_COMPONENT(GuidePanel);
+
+namespace {
+
+eng::UiText* LabelOf(eng::UiButton* button) {
+    return button ? button->object().GetComponentInChildren<eng::UiText>(true) : nullptr;
+}
+
+void Bind(eng::UiButton* button, GuidePanel& panel, void (GuidePanel::*handler)()) {
+    if (!button) return;
+    eng::Handle<GuidePanel> self(&panel);
+    button->AddOnClick([self, handler] {
+        if (GuidePanel* p = self.get()) (p->*handler)();
+    });
+}
+
+}  // namespace
+
+void GuidePanel::Start() {
+    if (eng::UiText* t = textXW.get())
+        TextTable::SetTextFromTable(*t, "guide_skill_gauge", "", 22, 16);
+    if (eng::UiText* t = texBS.get())
+        TextTable::SetTextFromTable(*t, "guide_boss_countdown", "", 22, 16);
+    if (eng::UiText* t = LabelOf(btnXWL.get()))
+        TextTable::SetTranslatedText(*t, "不再提示", "", 22, 14);
+    for (eng::UiButton* b : {btnXWR.get(), btnBS.get()})
+        if (eng::UiText* t = LabelOf(b)) TextTable::SetTranslatedText(*t, "知道了");
+    // btnXWL asks its question through the selection layout, bound where that layout is built.
+    Bind(btnXWR.get(), *this, &GuidePanel::OnRightClicked);
+    Bind(btnBS.get(), *this, &GuidePanel::OnFirstGuideDone);
+}
+
+void GuidePanel::ShowFirstGuide() {
+    if (firstShown || eng::Prefs::GetInt(kFirstDoneKey, 0) != 0) return;
+    firstShown = true;
+    ShowStep(obj1.get(), obj2.get(), panel1.get());
+}
+
+void GuidePanel::ShowSecondGuide() {
+    if (secondShown || eng::Prefs::GetInt(kSecondDoneKey, 0) != 0) return;
+    secondShown = true;
+    ShowStep(obj2.get(), obj1.get(), panel2.get());
+}
+
+void GuidePanel::ShowStep(eng::Object* show, eng::Object* hide, eng::UiRect* target) {
+    if (show) show->SetActive(true);
+    if (hide) hide->SetActive(false);
+    object().SetActive(true);
+    if (UIHollowOutImage* overlay = hollowImage.get()) {
+        overlay->inner_trans = target;
+        overlay->Refresh();
+    }
+}
+
+void GuidePanel::CloseQuestion() {
+    if (BaseLayout* question = sltLayout.get()) question->Close();
+}
+
+void GuidePanel::DismissSecondGuide() {
+    if (BaseLayout* question = sltLayout.get()) question->Close();
+    eng::Prefs::SetInt(kSecondDoneKey, 1);
+    Hide();
+}
+
+void GuidePanel::OnRightClicked() {
+    Hide();
+}
+
+void GuidePanel::OnFirstGuideDone() {
+    eng::Prefs::SetInt(kFirstDoneKey, 1);
+    Hide();
+}
+
+void GuidePanel::Hide() {
+    object().SetActive(false);
+}
+
+bool GuidePanel::shown() const {
+    return object().activeInHierarchy();
+}
+
+void GuidePanel::OnEnable() {
+    eng::Time::timeScale = 0;
+    if (!counted_) {
+        counted_ = true;
+        ++GameState::pausingPanelCount;
+    }
+    if (BattleController* bc = BattleController::instance) bc->canControl = false;
+}
+
+void GuidePanel::OnDisable() {
+    if (counted_) {
+        counted_ = false;
+        if (GameState::pausingPanelCount > 0) --GameState::pausingPanelCount;
+    }
+    // Control comes back at once; the speed only when no layout still holds the game.
+    if (BattleController* bc = BattleController::instance) bc->canControl = true;
+    if (GameState::openPanelCount <= 0 && GameState::pausingPanelCount <= 0)
+        eng::Time::timeScale = BalanceConfig::gameSpeed;
+}
+
+void GuidePanel::Read(eng::FieldReader& f) {
+    f.Field("obj1", obj1);
+    f.Field("obj2", obj2);
+    f.Field("panel1", panel1);
+    f.Field("panel2", panel2);
+    f.Field("hollowImage", hollowImage);
+    f.Field("textXW", textXW);
+    f.Field("texBS", texBS);
+    f.Field("btnXWL", btnXWL);
+    f.Field("btnXWR", btnXWR);
+    f.Field("btnBS", btnBS);
+    f.Field("sltLayout", sltLayout);
+}
