@@ -37,7 +37,7 @@ class FightSceneTest : public battle_testing::BattleTest {
 };
 
 TEST_F(FightSceneTest, NoBrainChasesItselfAndNoWatchmanStaysInARefusedRetreat) {
-    int retreats = 0;
+    int retreats = 0, arrivals = 0;
     for (std::uint64_t seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
         Load(seed);
@@ -46,6 +46,7 @@ TEST_F(FightSceneTest, NoBrainChasesItselfAndNoWatchmanStaysInARefusedRetreat) {
         // The battle unit is steered by the player, not by its brain.
         EXPECT_FALSE(hero->GetComponent<HumanAI>()->enabled());
         std::map<const Unit*, int> standing;  // frames in a retreat with no walk under way
+        std::map<const Unit*, eng::Vec2> goals;
         int worst = 0;
         for (int frame = 0; frame < 60 * 60; ++frame) {
             Frames(1);
@@ -53,11 +54,26 @@ TEST_F(FightSceneTest, NoBrainChasesItselfAndNoWatchmanStaysInARefusedRetreat) {
                 HumanAI* ai = u.GetComponent<HumanAI>();
                 if (!ai) return;
                 ASSERT_NE(ai->target.get(), &u) << u.name() << " at frame " << frame;
+                // A watchman out fighting is hurt badly every few seconds, so that the
+                // scene's lookouts are all walked back to in the end.
+                if (ai->aiType == AIType::Alert && ai->alertState == AlertState::None &&
+                    ai->engagedEnemy && frame % 300 == 0 && u.attributes->GetHpRatio() > 0.4f)
+                    u.attributes->AddHp(-(u.attributes->GetHp() - u.attributes->GetMaxHp() / 3));
                 if (ai->alertState != AlertState::GoAlertPos) {
+                    if (auto g = goals.find(&u); g != goals.end()) {
+                        // Arrived on the lookout, up on its mound.
+                        EXPECT_NEAR(u.transform().position().x, g->second.x, 2);
+                        EXPECT_GT(u.transform().position().y, 0.5f);
+                        ++arrivals;
+                        goals.erase(g);
+                    }
                     standing.erase(&u);
                     return;
                 }
-                if (standing.find(&u) == standing.end()) ++retreats;
+                if (goals.find(&u) == goals.end()) {
+                    ++retreats;
+                    goals[&u] = ai->retreatPoint;
+                }
                 FSM& f = *u.GetFSM();
                 int& n = standing[&u];
                 n = f.CanAct() && !f.HasActiveState<WalkState>() ? n + 1 : 0;
@@ -68,8 +84,9 @@ TEST_F(FightSceneTest, NoBrainChasesItselfAndNoWatchmanStaysInARefusedRetreat) {
         scene.Clear();
         battle_testing::ResetGameWide();
     }
-    // Some watchman was hurt enough to pull back, and walked.
-    EXPECT_GE(retreats, 1);
+    // Retreats there were, and they ended on their lookouts.
+    EXPECT_GE(retreats, 2);
+    EXPECT_GE(arrivals, 2);
 }
 
 TEST_F(FightSceneTest, TheHeroFacesTheFoeAndShowsItsNumbersAboveItsHead) {

@@ -190,9 +190,9 @@ TEST_F(WatchPerchTest, ARetreatThatNoWalkCanReachIsGivenUp) {
     Frames(1);
     ASSERT_EQ(Ai(*w).alertState, AlertState::GoAlertPos);
     EXPECT_NEAR(Ai(*w).retreatPoint.y, 26, 1e-4);
-    // The walk is refused: at once it gives the point up and watches where it stands.
-    Frames(1);
-    EXPECT_NE(Ai(*w).alertState, AlertState::GoAlertPos);
+    // The walk is refused (once its rest on the lookout is over and it can walk at all): it
+    // gives the point up and watches where it stands.
+    ASSERT_TRUE(Until(60 * 10, [&] { return Ai(*w).alertState != AlertState::GoAlertPos; }));
     EXPECT_FALSE(w->isIgnore);
     EXPECT_TRUE(cover.HasAssignment(*w));
     EXPECT_EQ(cover.freePoints.size(), 1u);
