@@ -16,6 +16,7 @@
 #include "core/template_library.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/physics/polygon_collider.hpp"
 #include "fight_fixture.hpp"
 
 namespace {
@@ -38,7 +39,7 @@ class WatchPerchTest : public fight_testing::FightTest {
         BuildPlaces();
     }
     void Mound(float cx) {
-        scene.CreateObject("Mound")->AddComponent<eng::EdgeCollider>().SetPoints(
+        scene.CreateObject("Mound")->AddComponent<eng::PolygonCollider>().SetPoints(
             {{cx - kTop - kBank, 0}, {cx - kTop, kHeight}, {cx + kTop, kHeight},
              {cx + kTop + kBank, 0}});
     }
