@@ -197,8 +197,9 @@ eng::Data PlayerData::ToTable() const {
 
 bool PlayerData::SaveRecords() const {
     if (!loaded) {
-        eng::Log::Error("save", "not saved: the player's data was never loaded, and its defaults "
-                                "would overwrite the save");
+        eng::Log::Error("save",
+                        "not saved: the player's data was never loaded, and its defaults "
+                        "would overwrite the save");
         return false;
     }
     return DataFileStore::GetInstance().SaveTable(ToTable());

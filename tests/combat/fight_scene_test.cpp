@@ -5,18 +5,18 @@
 
 #include <cmath>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "battle/battle_fixture.hpp"
+#include "battle/ui/combat_text_manager.hpp"
 #include "combat/ai/cover_point_manager.hpp"
 #include "combat/ai/human_ai.hpp"
 #include "combat/states/fsm.hpp"
 #include "combat/states/walk_state.hpp"
 #include "core/damage_flags.hpp"
 #include "core/unit.hpp"
-#include "battle/ui/combat_text_manager.hpp"
 #include "engine/core/random.hpp"
 #include "engine/render/sprite_renderer.hpp"
 
@@ -142,8 +142,9 @@ TEST_F(FightSceneTest, AFoeWalkedUpToALookoutIsNoticedAndFought) {
     ASSERT_NE(watchman, nullptr);
 
     // A swordsman of the player's side walks down into the valley and stops there.
-    Unit& foe = *scene.Instantiate("unit_ally_swordsman", {22.2f, 1, 0}, 0,
-                                   BattleController::instance->unitTr.get())
+    Unit& foe = *scene
+                     .Instantiate("unit_ally_swordsman", {22.2f, 1, 0}, 0,
+                                  BattleController::instance->unitTr.get())
                      ->GetComponent<Unit>();
     foe.SetAttributes(ConfigFactory::GetInstance().CreateUnitAttributes(foe.unitName));
     foe.GetComponent<HumanAI>()->SetEnabled(false);

@@ -11,8 +11,8 @@
 #include "combat/states/attack_state.hpp"
 #include "combat/states/walk_state.hpp"
 #include "core/damage_flags.hpp"
-#include "engine/physics/box_collider.hpp"
 #include "engine/core/random.hpp"
+#include "engine/physics/box_collider.hpp"
 #include "fight_fixture.hpp"
 
 namespace {

@@ -40,7 +40,9 @@ class WatchPerchTest : public fight_testing::FightTest {
     }
     void Mound(float cx) {
         scene.CreateObject("Mound")->AddComponent<eng::PolygonCollider>().SetPoints(
-            {{cx - kTop - kBank, 0}, {cx - kTop, kHeight}, {cx + kTop, kHeight},
+            {{cx - kTop - kBank, 0},
+             {cx - kTop, kHeight},
+             {cx + kTop, kHeight},
              {cx + kTop + kBank, 0}});
     }
     // Lookouts on mounds at the given places (or in the air, without a mound); the manager puts
@@ -65,9 +67,9 @@ class WatchPerchTest : public fight_testing::FightTest {
     }
     // A swordsman of the player's side that stands where it is put (its brain is off).
     Unit& Foe(eng::Vec2 at) {
-        Unit& u = *scene.Instantiate("unit_ally_swordsman", {at.x, at.y, 0}, 0,
-                                     battle.unitTr.get())
-                       ->GetComponent<Unit>();
+        Unit& u =
+            *scene.Instantiate("unit_ally_swordsman", {at.x, at.y, 0}, 0, battle.unitTr.get())
+                 ->GetComponent<Unit>();
         auto record = std::make_shared<UnitAttributes>();
         record->SetBaseStats(5000, 10, 0, 0, 50, 0, 100);
         record->crtBase = 0;

@@ -300,10 +300,10 @@ TEST_F(FightTest, TheLowestIntCountsAsNothingDealt) {
         const char* name;
         int hudun;
         UnitCategory body;
-        float wgPct;           // the target's factor on external hits
-        int amount;            // of the DealDamage call; 0: ChangeHp is called instead
-        int change;            // of the ChangeHp call
-        int spyShift;          // added by a passive to every hit-point change it hears
+        float wgPct;   // the target's factor on external hits
+        int amount;    // of the DealDamage call; 0: ChangeHp is called instead
+        int change;    // of the ChangeHp call
+        int spyShift;  // added by a passive to every hit-point change it hears
     };
     const Case cases[] = {
         {"change of the lowest int", 0, UnitCategory::Human, 1, 0, kLowest, 0},
@@ -326,9 +326,9 @@ TEST_F(FightTest, TheLowestIntCountsAsNothingDealt) {
         spy->onHpChangeAdd = c.spyShift;
         ClearTexts();
         if (c.amount != 0) {
-            EXPECT_EQ(
-                target.DealDamage(&attacker, c.amount, kWai, AttackDistance::Short, nullptr, nullptr),
-                0);
+            EXPECT_EQ(target.DealDamage(&attacker, c.amount, kWai, AttackDistance::Short, nullptr,
+                                        nullptr),
+                      0);
         } else {
             target.ChangeHp(c.change, &attacker, nullptr, true, kWai, AttackDistance::Short);
         }

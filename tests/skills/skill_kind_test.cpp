@@ -169,8 +169,7 @@ TEST_F(SkillKindTest, KindsFromDataThatBuildNothingAreLoggedAndSkipped) {
     });
     std::vector<std::shared_ptr<Skill>> built;
     for (const eng::Data& k : kinds.Elements())
-        if (auto skill =
-                Skill::CreateForWeapon(static_cast<SkillKind>(k.AsInt()), owner, sword))
+        if (auto skill = Skill::CreateForWeapon(static_cast<SkillKind>(k.AsInt()), owner, sword))
             built.push_back(skill);
     eng::Log::SetSink(nullptr);
     ASSERT_EQ(built.size(), 1u);

@@ -8,10 +8,10 @@
 #include "core/balance_config.hpp"
 #include "core/player_data.hpp"
 #include "core/unit.hpp"
-#include "engine/physics/box_collider.hpp"
-#include "engine/physics/physics_world.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "skills/active_skill.hpp"
 
 JIANGHU_COMPONENT(CoverPointManager);

@@ -8,11 +8,11 @@
 #include "combat/states/walk_state.hpp"
 #include "core/game_util.hpp"
 #include "core/unit.hpp"
-#include "engine/physics/box_collider.hpp"
-#include "engine/physics/physics_world.hpp"
 #include "engine/core/fields.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "skills/active_skill.hpp"
 
 JIANGHU_COMPONENT(HumanAI);
@@ -161,8 +161,8 @@ void HumanAI::Update() {
             // No walk leads there (no ground under the point, or no way from here): asking
             // again every frame would hold the unit in its retreat for good. It gives the
             // point up and settles where it stands, as on arrival.
-            if (couldWalk && machine->CanAct() && !machine->HasActiveState<WalkState>() &&
-                cover && cover->HasAssignment(*u)) {
+            if (couldWalk && machine->CanAct() && !machine->HasActiveState<WalkState>() && cover &&
+                cover->HasAssignment(*u)) {
                 cover->ReleasePoint(*u);
                 cover->SettleUnit(*u);
                 engagedEnemy.reset();

@@ -61,7 +61,8 @@ class HumanAI : public eng::Component {
     eng::RoutineHandle noticeRoutine;
 
     // Takes `unit` as the target when there is none (or the old one is gone), unless the unit
-    // is held back (retreating, caught in a vortex). An existing target is never replaced.
+    // is held back (retreating, caught in a vortex). An existing target is never replaced, and
+    // a unit is never its own target.
     void SetTargetIfNone(Unit* unit);
     // A unit came into, or left, the alert range.
     void OnAlertEnter(Unit* unit);
