@@ -135,20 +135,22 @@ TEST_F(FightSceneTest, AFoeWalkedUpToALookoutIsNoticedAndFought) {
             u->GetComponent<HumanAI>()->alertState == AlertState::Observe)
             perched[u] = s.point->transform().position().x;
     }
-    // The watchman of the eastern lookout; the valley west of it is in its sight.
+    // The watchman of the eastern lookout; the foot of its mound is in its sight.
+    constexpr float kLookout = 30.8f;
     const Unit* watchman = nullptr;
     for (const auto& [u, x] : perched)
-        if (std::fabs(x - 29) < 0.01f) watchman = u;
+        if (std::fabs(x - kLookout) < 0.01f) watchman = u;
     ASSERT_NE(watchman, nullptr);
 
-    // A swordsman of the player's side walks down into the valley and stops there.
+    // A swordsman of the player's side comes down the next mound and stops at the foot of this
+    // one, three from its top, out of every watchman's reach.
     Unit& foe = *scene
-                     .Instantiate("unit_ally_swordsman", {22.2f, 1, 0}, 0,
+                     .Instantiate("unit_ally_swordsman", {kLookout - 4.3f, 1, 0}, 0,
                                   BattleController::instance->unitTr.get())
                      ->GetComponent<Unit>();
     foe.SetAttributes(ConfigFactory::GetInstance().CreateUnitAttributes(foe.unitName));
     foe.GetComponent<HumanAI>()->SetEnabled(false);
-    foe.GetFSM()->WalkTo({24.4f, 0, 0});
+    foe.GetFSM()->WalkTo({kLookout - 1, 0, 0});
     const HumanAI& ai = *watchman->GetComponent<HumanAI>();
     int seen = -1, engaged = -1;
     for (int frame = 0; frame < 60 * 20 && foe.targetTmp.get() != watchman; ++frame) {

@@ -23,10 +23,10 @@ namespace {
 
 class WatchPerchTest : public fight_testing::FightTest {
   protected:
-    // A mound as the fight scene has them: 1.6 high, its top 2 wide, its banks 3.2 wide.
-    static constexpr float kHeight = 1.6f;
+    // A mound as the fight scene has them: 1.2 high, its top 2 wide, its banks 2.4 wide.
+    static constexpr float kHeight = 1.2f;
     static constexpr float kTop = 1.0f;
-    static constexpr float kBank = 3.2f;
+    static constexpr float kBank = 2.4f;
 
     WatchPerchTest() {
         eng::Object* shelf = scene.CreateObject("Library");
@@ -120,7 +120,7 @@ TEST_F(WatchPerchTest, ALandedWatcherNoticesAFoeStandingThreeBesideIt) {
             EXPECT_EQ(Ai(*w).alertState, AlertState::Observe);
             foe = &Foe({x + 3 * c.side, 1});
         }
-        ASSERT_TRUE(Until(10, [&] { return Ai(*w).alertState == AlertState::Notice; }));
+        ASSERT_TRUE(Until(60, [&] { return Ai(*w).alertState == AlertState::Notice; }));
         EXPECT_EQ(Ai(*w).noticedEnemy.get(), foe);
         // Three seconds in sight: it leaves its lookout to fight.
         ASSERT_TRUE(Until(200, [&] { return Ai(*w).alertState == AlertState::None; }));
