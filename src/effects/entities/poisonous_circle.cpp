@@ -23,7 +23,8 @@ void PoisonousCircle::OnEntityEnter(BaseEntity* other) {
         unit->attributes->AddMoveSpeedBonus(-spd);
     } else if (record->values.empty() || record->values[0] < float(spd)) {
         // The stronger cut replaces the weaker one.
-        if (!record->values.empty()) unit->attributes->AddMoveSpeedBonus(eng::ToInt(record->values[0]));
+        if (!record->values.empty())
+            unit->attributes->AddMoveSpeedBonus(eng::ToInt(record->values[0]));
         record->values.assign(1, float(spd));
         unit->attributes->AddMoveSpeedBonus(-spd);
     }

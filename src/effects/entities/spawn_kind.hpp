@@ -10,8 +10,8 @@ Kind* SpawnKind(eng::Scene& scene, int slot, eng::Vec3 position, const char* kin
                 eng::Object* parent = nullptr) {
     eng::Object* o = SkillEntity::SpawnFromSlot(scene, slot, position, parent);
     if (Kind* k = o->GetComponent<Kind>()) return k;
-    eng::Log::Error("effects", "skill-entity slot ", slot, " (", SkillEntity::SlotTemplate(slot).name,
-                    ") holds no ", kindName);
+    eng::Log::Error("effects", "skill-entity slot ", slot, " (",
+                    SkillEntity::SlotTemplate(slot).name, ") holds no ", kindName);
     scene.Destroy(o);
     return nullptr;
 }

@@ -21,7 +21,8 @@ void ThunderPower::OnEntityEnter(BaseEntity* other) {
     DealDamage(*unit, damage, DamageFlags::NeiGong, AttackDistance::Continue);
     // Four draws in ten bring the thunder.
     if (eng::Random::Range(0, 10) > 5)
-        if (Unit* u = hit.get(); u && u->bufferHandle) u->bufferHandle->ApplyThunderEffect(ruoVal, false);
+        if (Unit* u = hit.get(); u && u->bufferHandle)
+            u->bufferHandle->ApplyThunderEffect(ruoVal, false);
 }
 
 void ThunderPower::OnEntityExit(BaseEntity* other) {

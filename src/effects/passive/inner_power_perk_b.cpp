@@ -35,6 +35,7 @@ void InnerPowerPerkB::OnTick() {
         const eng::Vec3 s = bomb->transform().localScale();
         bomb->transform().SetLocalScale({s.x * 2, s.y * 2, s.z * 2});
     }
-    bomb->timeCount =
-        PerkSystem::IsBattleUnitWithFlags(u, perks.innerPowerBMask, 2) ? kProximityFuse : kTimedFuse;
+    bomb->timeCount = PerkSystem::IsBattleUnitWithFlags(u, perks.innerPowerBMask, 2)
+                          ? kProximityFuse
+                          : kTimedFuse;
 }

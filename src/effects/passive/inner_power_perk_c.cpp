@@ -38,9 +38,9 @@ void InnerPowerPerkC::OnTick() {
     auto self = shared_from_this();
     for (float side : {1.0f, -1.0f}) {
         if (side < 0 && !behind) break;
-        auto* storm = SpawnKind<LightingStorm>(u->scene(), SkillEntity::kLightingStorm,
-                                               at + eng::Vec3{kAhead * f * side, rise, 0},
-                                               "LightingStorm");
+        auto* storm =
+            SpawnKind<LightingStorm>(u->scene(), SkillEntity::kLightingStorm,
+                                     at + eng::Vec3{kAhead * f * side, rise, 0}, "LightingStorm");
         if (!storm) return;
         eng::Object* o = &storm->object();
         storm->damage = damage;

@@ -34,8 +34,8 @@ void MaxHpPerk::OnTick() {
     Unit* u = owner.get();
     if (!u) return;
     const eng::Vec3 at = u->transform().position() + eng::Vec3{0, kHoodRise, 0};
-    auto* fresh = SpawnKind<FlameHood>(u->scene(), SkillEntity::kFlameHood, at, "FlameHood",
-                                       &u->object());
+    auto* fresh =
+        SpawnKind<FlameHood>(u->scene(), SkillEntity::kFlameHood, at, "FlameHood", &u->object());
     if (!fresh) return;
     hood = fresh;
     fresh->damage = HoodDamage();
