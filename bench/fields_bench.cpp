@@ -1,7 +1,8 @@
 // Fields benchmark: the fight scene headless with 200 fighters (half on each side, brains on)
 // at the battle's game speed, plain and with traps lying about: caltrops and proximity bombs
 // of the battle unit, each kept at its count as the enemies spring them (new ones are laid at
-// random points, as the perks lay them). Each iteration is one frame; after a second of warm-up
+// random points clear of enemies, so that they go off as the enemies walk in; their damage is
+// kept low so that the armies last the run). Each iteration is one frame; after a second of warm-up
 // it times 600 frames and reports the mean and worst frame in milliseconds, the resident
 // memory, the trigger pairs the physics follows and how many traps went off.
 //
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -41,6 +43,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFighters = 200;
 constexpr float kWest = -33, kEast = 33;
 constexpr int kMineFuse = 99999;
+constexpr int kTrapDamage = 1;
+// New traps are laid this far from every enemy (a mine's reach is 4).
+constexpr float kClearance = 5;
 
 double ResidentMegabytes() {
     std::ifstream status("/proc/self/status");
@@ -79,16 +84,19 @@ class TrapPile {
     // How many went off (or were taken away) since the start.
     int sprung = 0;
 
-    void TopUp(eng::Scene& scene, Unit* owner) {
+    void TopUp(eng::Scene& scene, Unit* owner, const std::vector<float>& enemiesX) {
         const auto before = traps_.size();
         std::erase_if(traps_, [](const eng::Handle<Kind>& h) { return !h; });
         sprung += int(before - traps_.size());
         if (!owner) return;
-        while (int(traps_.size()) < count_) {
+        for (int tries = 0; int(traps_.size()) < count_ && tries < 4 * count_; ++tries) {
             const float x = eng::Random::Range(kWest, kEast);
+            if (std::any_of(enemiesX.begin(), enemiesX.end(),
+                            [x](float e) { return std::abs(e - x) < kClearance; }))
+                continue;
             eng::Object* o = SkillEntity::SpawnFromSlot(scene, slot_, {x, 0.3f, 0});
             Kind* k = o->GetComponent<Kind>();
-            k->damage = 60;
+            k->damage = kTrapDamage;
             k->Bind(*owner, nullptr);
             if constexpr (std::is_same_v<Kind, Bomb>) k->timeCount = kMineFuse;
             traps_.push_back(k);
@@ -126,10 +134,17 @@ void BM_FieldsFrame(benchmark::State& state) {
         eng::Time::timeScale = BalanceConfig::gameSpeed;
         TrapPile<Caltrop> caltrops(traps, SkillEntity::kCaltrop);
         TrapPile<Bomb> mines(traps, SkillEntity::kBomb);
+        std::vector<float> enemiesX;
         auto topUp = [&] {
             Unit* hero = battle.btlUnit.get();
-            caltrops.TopUp(scene, hero);
-            mines.TopUp(scene, hero);
+            enemiesX.clear();
+            if (hero)
+                for (eng::Object* o : battle.unitTr->children())
+                    if (Unit* u = o->GetComponent<Unit>();
+                        u && u->GetPlayer() != hero->GetPlayer() && !u->IsDead())
+                        enemiesX.push_back(u->transform().position().x);
+            caltrops.TopUp(scene, hero, enemiesX);
+            mines.TopUp(scene, hero, enemiesX);
         };
         for (int i = 0; i < kWarmUpFrames; ++i) {
             topUp();
@@ -159,6 +174,10 @@ void BM_FieldsFrame(benchmark::State& state) {
         state.counters["trigger_pairs"] = frames ? static_cast<double>(pairsSum) / frames : 0;
         state.counters["caltrops_sprung"] = caltrops.sprung;
         state.counters["mines_sprung"] = mines.sprung;
+        int alive = 0;
+        for (eng::Object* o : battle.unitTr->children())
+            if (Unit* u = o->GetComponent<Unit>(); u && !u->IsDead()) ++alive;
+        state.counters["alive_at_end"] = alive;
         scene.Clear();
     }
     ResetGameWide();
