@@ -5,6 +5,8 @@
 #include "battle/hub/unit_info_panel.hpp"
 #include "combat/ai/cover_point_manager.hpp"
 #include "battle/ui/base_layout.hpp"
+#include "battle/ui/select_layout.hpp"
+#include "battle/ui/tip_layout.hpp"
 #include "core/balance_config.hpp"
 #include "core/game_state.hpp"
 #include "core/template_library.hpp"
@@ -30,6 +32,8 @@ void BattleController::Awake() {
     // A new battle starts with no layout shown, whatever the last scene left behind.
     GameState::openPanelCount = 0;
     GameState::pausingPanelCount = 0;
+    TipLayout::instance = tipLayout.get();
+    SelectLayout::instance = sltLayout.get();
 }
 
 void BattleController::Start() {
@@ -75,6 +79,8 @@ void BattleController::Read(eng::FieldReader& f) {
     f.Field("unitTr", unitTr);
     f.Field("mCamera", mCamera);
     f.Field("lvUpLayout", lvUpLayout);
+    f.Field("tipLayout", tipLayout);
+    f.Field("sltLayout", sltLayout);
     f.Field("textToast", textToast);
     f.Field("textToastMain", textToastMain);
     f.Field("explosionForce", explosionForce);

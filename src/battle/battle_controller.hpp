@@ -22,6 +22,8 @@ class Unit;
 class UnitAttributes;
 class ActiveSkill;
 class BaseLayout;
+class TipLayout;
+class SelectLayout;
 class CoverPointManager;
 
 // Colour kinds of the small toast.
@@ -49,6 +51,9 @@ class BattleController : public eng::Component {
     eng::Handle<eng::Camera> mCamera;
     // The level-up layout; a kill that levels the killer opens it with pause.
     eng::Handle<BaseLayout> lvUpLayout;
+    // The battle's tip and question layouts; they become the scene's instances at creation.
+    eng::Handle<TipLayout> tipLayout;
+    eng::Handle<SelectLayout> sltLayout;
     // The AI reaches the battle's cover points through this.
     eng::Handle<CoverPointManager> coverManager;
     // The toast labels; each sits in a parent that is shown, scaled and hidden as a whole.

@@ -59,7 +59,7 @@ TEST_F(FieldContentTest, EveryBattleSceneShelvesTheFieldsInTheirSlots) {
         {SkillEntity::kThunderPower, Is<ThunderPower>()},
         {SkillEntity::kThunderous, Is<Thunderous>()},
     };
-    for (const char* sceneName : {"fight", "battle_test"}) {
+    for (const char* sceneName : {"fight", "battle_test", "battle", "weapons"}) {
         SCOPED_TRACE(sceneName);
         ASSERT_NO_THROW(scene.Load(sceneName));
         Frames(1);
