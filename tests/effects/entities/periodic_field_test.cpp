@@ -37,6 +37,7 @@ TEST_F(PeriodicFieldTest, TheThunderCloudStrikesFirstAfterAThirdOfASecondThenEve
     Unit& ally = Body(0, {0.3f, 0});
     auto& cloud = Spawn<Thunderous>("sk_thunderous", {0, 1}, &caster);
     cloud.damage = 10.7f;
+    const float startScale = cloud.transform().localScale().x;
     const double start = eng::Time::time;
     GameSeconds(1.25);
     const auto& hits = HitsOn(foe);
@@ -54,8 +55,8 @@ TEST_F(PeriodicFieldTest, TheThunderCloudStrikesFirstAfterAThirdOfASecondThenEve
     }
     EXPECT_TRUE(HitsOn(ally).empty());
     // It grows by 12 a second, without end, until its skill finishes it.
-    EXPECT_NEAR(cloud.transform().localScale().x,
-                0.2f + 12 * float(eng::Time::time - start) - 12 * float(kFrame), 0.25f);
+    EXPECT_NEAR(cloud.transform().localScale().x - startScale, 12 * (eng::Time::time - start),
+                12 * 2 * kFrame);
     eng::Handle<Thunderous> h = &cloud;
     cloud.Finish();
     EXPECT_TRUE(cloud.finished);
