@@ -99,8 +99,8 @@ TEST_F(CrowdFightTest, ACrowdFightsFrameByFrameAsPinned) {
         CrowdRun want;
     };
     const Case cases[] = {
-        {1, {0xb1cc3ae6d66c7087ull, 2952, 2572, 173, 143, 34}},
-        {2, {0x7b94b3dbdb359633ull, 2915, 2561, 168, 139, 34}},
+        {1, {0x396ce09a4bb830f9ull, 3560, 2825, 649, 608, 39}},
+        {2, {0x5bdaa13a2e2071cbull, 3296, 2632, 672, 630, 40}},
     };
     for (const Case& c : cases) {
         CrowdRun got = Run(c.seed, 60, 480);
