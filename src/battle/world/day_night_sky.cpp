@@ -37,18 +37,34 @@ void DayNightSky::CollectTintTargets(eng::Object* root) {
     if (!root) return;
     for (eng::Object* child : root->children()) {
         eng::SpriteRenderer* r = child->GetComponent<eng::SpriteRenderer>();
-        if (r && StartsWith(child->name(), kGroundPrefix)) tintTargets.emplace_back(r);
-        if (r && StartsWith(child->name(), kGrassPrefix)) tintTargets.emplace_back(r);
+        if (r && StartsWith(child->name(), kGroundPrefix)) AddTarget(r);
+        if (r && StartsWith(child->name(), kGrassPrefix)) AddTarget(r);
         CollectTintTargets(child);
     }
 }
 
+void DayNightSky::AddTarget(eng::SpriteRenderer* r) {
+    tintTargets.emplace_back(r);
+    // A second entry of the same sprite shares the first one's own colour.
+    for (std::size_t i = 0; i + 1 < tintTargets.size(); ++i)
+        if (tintTargets[i].get() == r) {
+            tintBase_.push_back(tintBase_[i]);
+            return;
+        }
+    tintBase_.push_back(r->color());
+}
+
 void DayNightSky::SetTint(eng::Color color) {
-    for (auto& t : tintTargets)
-        if (eng::SpriteRenderer* r = t.get()) r->SetColor(color);
+    for (std::size_t i = 0; i < tintTargets.size(); ++i)
+        if (eng::SpriteRenderer* r = tintTargets[i].get()) {
+            const eng::Color base = i < tintBase_.size() ? tintBase_[i] : eng::Color::White();
+            r->SetColor({base.r * color.r, base.g * color.g, base.b * color.b, base.a * color.a});
+        }
 }
 
 void DayNightSky::Start() {
+    if (!placeTr.get())
+        if (BattleController* bc = BattleController::instance) placeTr = bc->placeTr.get();
     CollectTintTargets(placeTr.get());
     progress = 0.6f;
     stepTimer = kStepSeconds;

@@ -18,9 +18,9 @@ class SpriteRenderer;
 class DayNightSky : public eng::Component {
   public:
     // Place children whose lower-case names start with these are tinted with the time of day.
-    // A name may carry both (ground grass lies on the ground): it is tinted twice.
-    static constexpr const char* kGroundPrefix = "ground";
-    static constexpr const char* kGrassPrefix = "ground_grass";
+    // A name may carry both (grass growing on the earth): it is tinted twice.
+    static constexpr const char* kGroundPrefix = "earth";
+    static constexpr const char* kGrassPrefix = "earth_grass";
     // Text keys of the announcements.
     static constexpr const char* kEveningKey = "sky_evening";
     static constexpr const char* kNightKey = "sky_night";
@@ -29,6 +29,7 @@ class DayNightSky : public eng::Component {
     static constexpr float kStepSeconds = 2.0f;
 
     eng::Handle<eng::SpriteRenderer> sky;
+    // The map's places; the battle's own place container when the scene leaves it unset.
     eng::Handle<eng::Object> placeTr;
     eng::Handle<eng::Object> sun1, sun2, moon;
     // Time of day: 0 day, 1 evening, 2 night.
@@ -42,6 +43,8 @@ class DayNightSky : public eng::Component {
     bool firstEvening = true;
 
     void CollectTintTargets(eng::Object* root);
+    // Tints every target: the colour times the target's own colour when it was collected, so
+    // ground drawn with a coloured plain sprite keeps its colour under the time of day.
     void SetTint(eng::Color color);
     // One step of the cycle (the frame step runs it every kStepSeconds real seconds).
     void Step();
@@ -51,6 +54,8 @@ class DayNightSky : public eng::Component {
     void Read(eng::FieldReader& f) override;
 
   private:
+    void AddTarget(eng::SpriteRenderer* r);
+    std::vector<eng::Color> tintBase_;  // one per target, in the same order
     static bool StartsWith(std::string_view name, std::string_view prefix);
     void Show(const eng::Handle<eng::Object>& o, bool shown);
     void Announce(const char* key);

@@ -22,8 +22,8 @@ class DayNightSkyTest : public world_testing::WorldTest {
         sky->moon = scene.CreateObject("moon", o);
         places = scene.CreateObject("Places");
         eng::Object* place = scene.CreateObject("Place0", places);
-        ground = &scene.CreateObject("Ground_0", place)->AddComponent<eng::SpriteRenderer>();
-        both = &scene.CreateObject("ground_grass_1", place)->AddComponent<eng::SpriteRenderer>();
+        ground = &scene.CreateObject("Earth_0", place)->AddComponent<eng::SpriteRenderer>();
+        both = &scene.CreateObject("earth_grass_1", place)->AddComponent<eng::SpriteRenderer>();
         other = &scene.CreateObject("lantern", place)->AddComponent<eng::SpriteRenderer>();
         sky->placeTr = places;
         eng::Time::timeScale = 0;  // the steps are driven by hand unless a test says else
@@ -147,6 +147,13 @@ TEST_F(DayNightSkyTest, TickLengthsByPerkBit) {
     }
 }
 
+TEST_F(DayNightSkyTest, WithoutItsOwnPlacesItTintsTheBattlesPlaces) {
+    battle->placeTr = places;
+    auto& second = scene.CreateObject("second sky")->AddComponent<DayNightSky>();
+    Frames(1);
+    EXPECT_EQ(second.tintTargets.size(), 3u);
+}
+
 TEST_F(DayNightSkyTest, GroundNamesAreTintedAndOneMatchingBothPrefixesTwice) {
     ASSERT_EQ(sky->tintTargets.size(), 3u);
     EXPECT_EQ(sky->tintTargets[0].get(), ground);
@@ -157,6 +164,19 @@ TEST_F(DayNightSkyTest, GroundNamesAreTintedAndOneMatchingBothPrefixesTwice) {
     EXPECT_EQ(ground->color(), tint);
     EXPECT_EQ(both->color(), tint);
     EXPECT_EQ(other->color(), eng::Color::White());
+}
+
+TEST_F(DayNightSkyTest, AColouredGroundKeepsItsColourUnderTheTint) {
+    eng::Object* place = places->Child(0);
+    auto* earth = &scene.CreateObject("Earth_brown", place)->AddComponent<eng::SpriteRenderer>();
+    earth->SetColor({0.5f, 0.4f, 0.2f, 1});
+    auto& second = scene.CreateObject("second sky")->AddComponent<DayNightSky>();
+    second.placeTr = places;
+    Frames(1);
+    second.SetTint({0.5f, 0.5f, 0.5f, 1});
+    EXPECT_EQ(earth->color(), (eng::Color{0.25f, 0.2f, 0.1f, 1}));
+    second.SetTint(eng::Color::White());
+    EXPECT_EQ(earth->color(), (eng::Color{0.5f, 0.4f, 0.2f, 1}));
 }
 
 }  // namespace
