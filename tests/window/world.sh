@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The courtyard in a real window under a virtual X server: the game shows the tiled yard for a
-# moment and saves a screenshot, in which the wall bricks, the grass, the two lanterns and the
-# rope between them must be visible. Skipped where there is no xvfb-run.
+# The world in a real window under a virtual X server. The courtyard: the wall bricks, the grass,
+# the two lanterns and the rope between them must be visible. The battle after 5 s: the sky band
+# in its dusk tint over the hills, the tree and the earth darkened by the tint. Skipped where
+# there is no xvfb-run.
 set -u
 game="${1:?usage: world.sh <path-to-jianghu>}"
 if ! command -v xvfb-run >/dev/null 2>&1; then
@@ -18,27 +19,33 @@ shot="courtyard.png"
 
 # The window check wants a window: drop the test run's dummy video driver. The X libraries keep
 # a few allocations to the end, which a sanitizer build would report as leaks.
-out=$(env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
-      ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout 120 \
-      xvfb-run -a -s "-screen 0 1280x720x24" "$game" --scene courtyard --frames 60 --seed 3 \
-      --data-dir "$data" --screenshot "$shot" 2>&1)
-rc=$?
-echo "$out" | grep -v "^sync " | tail -20
-if [ "$rc" -ne 0 ]; then
-  echo "the game exited with $rc"
-  exit 1
-fi
-if echo "$out" | grep -q "running headless"; then
-  echo "the game did not open a window"
-  exit 1
-fi
+run() {  # scene frames shot
+  local out rc
+  out=$(env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout 120 \
+        xvfb-run -a -s "-screen 0 1280x720x24" "$game" --scene "$1" --frames "$2" --seed 3 \
+        --data-dir "$data" --screenshot "$3" 2>&1)
+  rc=$?
+  echo "$out" | grep -v "^sync " | tail -5
+  if [ "$rc" -ne 0 ]; then
+    echo "the game exited with $rc ($1)"
+    exit 1
+  fi
+  if echo "$out" | grep -q "running headless"; then
+    echo "the game did not open a window"
+    exit 1
+  fi
+  if [ -z "$(find "$data" -name "$3" | head -1)" ]; then
+    echo "no screenshot was written ($1)"
+    exit 1
+  fi
+}
+run courtyard 60 "$shot"
+run battle 300 battle_5s.png
 png=$(find "$data" -name "$shot" | head -1)
-if [ -z "$png" ]; then
-  echo "no screenshot was written"
-  exit 1
-fi
+battle=$(find "$data" -name battle_5s.png | head -1)
 
-python3 - "$png" <<'EOF'
+python3 - "$png" "$battle" <<'EOF'
 import struct, sys, zlib
 
 def read_png(path):
@@ -108,6 +115,26 @@ if counts["lantern"] < 500:
 # The rope is a thin straight line: many pixels on a few rows.
 if counts["rope"] < 400 or len(rope_rows) > 30:
     raise SystemExit("no rope between the lanterns")
+
+w, h, bpp, rows = read_png(sys.argv[2])
+dusk = tree = earth = 0
+for y, line in enumerate(rows):
+    for x in range(0, w * bpp, bpp):
+        r, g, b = line[x], line[x + 1], line[x + 2]
+        if y < h // 3 and r > 190 and 165 < g < 215 and 150 < b < 210 and r > g > b:
+            dusk += 1
+        elif near((r, g, b), (0x2f, 0x6b, 0x35)):
+            tree += 1
+        # The earth (#6b5136) under the dusk tint: a little redder and darker than itself.
+        elif y > 2 * h // 3 and 80 < r < 110 and 55 < g < 80 and 30 < b < 52:
+            earth += 1
+print(f"battle at 5 s: {dusk} dusk sky pixels, {tree} tree pixels, {earth} tinted earth pixels")
+if dusk < 100000:
+    raise SystemExit("the sky is not at dusk after 5 s")
+if tree < 1000:
+    raise SystemExit("no tree by the ford")
+if earth < 50000:
+    raise SystemExit("the earth is not tinted")
 EOF
 rc=$?
 if [ "$rc" -ne 0 ]; then
