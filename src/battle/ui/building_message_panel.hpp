@@ -19,8 +19,8 @@ class BuildingMessagePanel : public eng::Component {
     static constexpr const char* kOwnKey = "building_own";
     static constexpr const char* kOtherKey = "building_other";
     static constexpr const char* kNeutralKey = "building_none";
-    // The panel's place in the scene: the canvas and the panel under it.
-    static constexpr const char* kCanvasName = "Canvas";
+    // The panel's place in the scene: the world group and the panel's canvas under it.
+    static constexpr const char* kCanvasName = "World";
     static constexpr const char* kPanelName = "BuildingPanel";
 
     eng::Handle<eng::UiText> label;

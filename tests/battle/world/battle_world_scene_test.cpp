@@ -2,7 +2,10 @@
 // trigger pass, and its river pit takes a unit that lands in it.
 #include <gtest/gtest.h>
 
+#include "battle/ui/building_message_panel.hpp"
 #include "battle/world/day_night_sky.hpp"
+#include "battle/world/tavern.hpp"
+#include "engine/ui/ui_text.hpp"
 #include "battle/world/drop_area.hpp"
 #include "battle/world/recover_item.hpp"
 #include "battle/battle_fixture.hpp"
@@ -20,6 +23,13 @@ TEST_F(BattleWorldSceneTest, ThePickupsAndThePitWorkInTheShippedBattle) {
     Unit* hero = bc.btlUnit.get();
     ASSERT_TRUE(hero);
     ASSERT_TRUE(scene.Find("World/Sky")->GetComponent<DayNightSky>());
+    auto* panel = scene.Find("World/BuildingPanel/Line")->GetComponent<BuildingMessagePanel>();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->panelObject.get());
+    auto* tavern = scene.Find("World/Tavern")->GetComponent<Tavern>();
+    MessageBus::GetInstance().Broadcast(MessageKind::BesideEntity, static_cast<BaseEntity*>(tavern));
+    EXPECT_EQ(panel->building.get(), tavern);
+    EXPECT_FALSE(panel->label->text().empty());
 
     auto* item = scene.Find("World/TaoZi0")->GetComponent<RecoverItem>();
     ASSERT_TRUE(item);
