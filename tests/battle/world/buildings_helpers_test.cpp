@@ -275,6 +275,23 @@ TEST_F(BuildingsTest, IAsksForAShotInTheScreenshotsFolder) {
     eng::Screen::Reset();
 }
 
+TEST_F(BuildingsTest, TheCourtyardIsAGridOfTilesWithARopeBetweenTwoLanterns) {
+    scene.Load("courtyard");
+    Frames(2);
+    auto* grid = scene.Find("Grid")->GetComponent<GridMap>();
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->GetCells().size(), 160u);
+    for (int x = 0; x < 16; ++x)
+        for (int y = 0; y < 10; ++y) EXPECT_TRUE(grid->GetCell(x, y)) << x << "," << y;
+    EXPECT_EQ(grid->GetCell(0, 0)->tile->name(), "Wall_0_0");
+    EXPECT_FALSE(grid->wall.empty());
+    auto* line = scene.Find("Rope")->GetComponent<eng::LineEffect>();
+    const auto pts = line->Points();
+    ASSERT_EQ(pts.size(), 2u);
+    EXPECT_EQ(pts[0].x, scene.Find("Rope/LanternWest")->transform().position().x);
+    EXPECT_EQ(pts[1].x, scene.Find("Rope/LanternEast")->transform().position().x);
+}
+
 TEST_F(BuildingsTest, TheAxisBinderNamesTheJoysticksAxes) {
     eng::Object* o = scene.CreateObject("stick");
     o->AddComponent<eng::UiRect>();
