@@ -163,8 +163,8 @@ void DayNightSky::BeginMorning() {
     Announce(kMorningKey);
     BattleController* bc = BattleController::instance;
     if (Unit* hero = bc ? bc->btlUnit.get() : nullptr; hero && hero->attributes)
-        hero->ChangeHp(eng::ToInt(static_cast<float>(hero->attributes->GetMaxHp()) * 0.25f), nullptr,
-                       nullptr, true, DamageFlags::WaiGong, AttackDistance::None);
+        hero->ChangeHp(eng::ToInt(static_cast<float>(hero->attributes->GetMaxHp()) * 0.25f),
+                       nullptr, nullptr, true, DamageFlags::WaiGong, AttackDistance::None);
     skyRealStatus = 0;
 }
 

@@ -62,7 +62,8 @@ void DropArea::OnTriggerEnter(eng::Collider* other) {
         const int n = static_cast<int>(points->children().size());
         if (n > 0) {
             const int index = n == 1 ? 0 : eng::Random::Range(0, n - 1);
-            unit->transform().SetPosition(points->Child(static_cast<std::size_t>(index))->transform().position());
+            unit->transform().SetPosition(
+                points->Child(static_cast<std::size_t>(index))->transform().position());
         }
     }
 
@@ -74,7 +75,8 @@ void DropArea::OnTriggerEnter(eng::Collider* other) {
     StartRoutine(StartRespawnRoutine(effect, unit));
 }
 
-eng::Routine DropArea::StartRespawnRoutine(eng::Handle<eng::Object> effect, eng::Handle<Unit> unit) {
+eng::Routine DropArea::StartRespawnRoutine(eng::Handle<eng::Object> effect,
+                                           eng::Handle<Unit> unit) {
     co_await eng::WaitSeconds(kRespawnDelay);
     if (eng::Object* fx = effect.get()) scene().Destroy(fx);
     Unit* u = unit.get();

@@ -34,7 +34,8 @@ void Grass::OnMessage(MessageKind kind, const std::any& arg) {
     const auto* entity = std::any_cast<BaseEntity*>(&arg);
     Unit* dead = entity ? dynamic_cast<Unit*>(*entity) : nullptr;
     if (!dead) return;
-    auto it = std::find_if(units.begin(), units.end(), [dead](const eng::Handle<Unit>& h) { return h.get() == dead; });
+    auto it = std::find_if(units.begin(), units.end(),
+                           [dead](const eng::Handle<Unit>& h) { return h.get() == dead; });
     if (it != units.end()) units.erase(it);
 }
 

@@ -53,7 +53,8 @@ void GridMap::Start() {
     height_ = y1 - y0;
     grid_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), nullptr);
     for (const auto& cell : cells_)
-        grid_[static_cast<std::size_t>((cell->y - minY_) * width_ + (cell->x - minX_))] = cell.get();
+        grid_[static_cast<std::size_t>((cell->y - minY_) * width_ + (cell->x - minX_))] =
+            cell.get();
 }
 
 void GridMap::Update() {

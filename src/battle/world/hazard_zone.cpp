@@ -14,7 +14,9 @@ JIANGHU_COMPONENT(HazardZone);
 
 namespace {
 // Whole seconds from 4 to 7.
-float DrawDelay() { return static_cast<float>(eng::Random::Range(4, 8)); }
+float DrawDelay() {
+    return static_cast<float>(eng::Random::Range(4, 8));
+}
 }  // namespace
 
 bool HazardZone::IsActive() const {

@@ -46,7 +46,8 @@ void RecoverItem::Start() {
 
 void RecoverItem::PickSkin() {
     if (eng::SpriteRenderer* r = sprite.get(); r && !skins.empty())
-        r->SetSprite(skins[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(skins.size())))]);
+        r->SetSprite(
+            skins[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(skins.size())))]);
     respawnDelay = static_cast<float>(eng::Random::Range(60, 361));
     if (--appearancesLeft <= 0) object().SetActive(false);
 }

@@ -2,15 +2,15 @@
 // trigger pass, and its river pit takes a unit that lands in it.
 #include <gtest/gtest.h>
 
+#include "battle/battle_fixture.hpp"
 #include "battle/ui/building_message_panel.hpp"
 #include "battle/world/day_night_sky.hpp"
-#include "battle/world/tavern.hpp"
-#include "engine/ui/ui_text.hpp"
 #include "battle/world/drop_area.hpp"
 #include "battle/world/recover_item.hpp"
-#include "battle/battle_fixture.hpp"
+#include "battle/world/tavern.hpp"
 #include "core/unit.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "engine/ui/ui_text.hpp"
 
 namespace {
 
@@ -27,7 +27,8 @@ TEST_F(BattleWorldSceneTest, ThePickupsAndThePitWorkInTheShippedBattle) {
     ASSERT_TRUE(panel);
     EXPECT_TRUE(panel->panelObject.get());
     auto* tavern = scene.Find("World/Tavern")->GetComponent<Tavern>();
-    MessageBus::GetInstance().Broadcast(MessageKind::BesideEntity, static_cast<BaseEntity*>(tavern));
+    MessageBus::GetInstance().Broadcast(MessageKind::BesideEntity,
+                                        static_cast<BaseEntity*>(tavern));
     EXPECT_EQ(panel->building.get(), tavern);
     EXPECT_FALSE(panel->label->text().empty());
 

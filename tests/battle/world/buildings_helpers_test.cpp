@@ -5,11 +5,11 @@
 #include "battle/world/audio_distance_control.hpp"
 #include "battle/world/axis_binder.hpp"
 #include "battle/world/day_night_sky.hpp"
-#include "battle/world/hazard_zone.hpp"
 #include "battle/world/debug_keys.hpp"
 #include "battle/world/grass.hpp"
 #include "battle/world/grid_cell.hpp"
 #include "battle/world/grid_map.hpp"
+#include "battle/world/hazard_zone.hpp"
 #include "battle/world/line_marker.hpp"
 #include "battle/world/plate_field.hpp"
 #include "battle/world/tavern.hpp"
@@ -32,8 +32,10 @@ TEST_F(BuildingsTest, TheTavernRemovesItsHiresOnItsSecondFrameBetweenItsTwoAnnou
         std::vector<std::string> heard;
         std::vector<eng::Handle<Unit>>* hires = nullptr;
         void OnMessage(MessageKind kind, const std::any&) {
-            if (kind == MessageKind::TavernRemove) heard.push_back("remove " + std::to_string(Alive()));
-            if (kind == MessageKind::TavernAdd) heard.push_back("add " + std::to_string(hires->size()));
+            if (kind == MessageKind::TavernRemove)
+                heard.push_back("remove " + std::to_string(Alive()));
+            if (kind == MessageKind::TavernAdd)
+                heard.push_back("add " + std::to_string(hires->size()));
         }
         int Alive() const {
             int n = 0;
@@ -98,7 +100,9 @@ TEST_F(BuildingsTest, AKilledBuildingAnnouncesItsDeathAndGoes) {
     int heard = 0;
     struct Ear : eng::Component {
         int* count = nullptr;
-        void OnMessage(MessageKind kind, const std::any&) { *count += kind == MessageKind::EntityDead; }
+        void OnMessage(MessageKind kind, const std::any&) {
+            *count += kind == MessageKind::EntityDead;
+        }
     };
     auto& ear = scene.CreateObject("ear")->AddComponent<Ear>();
     ear.count = &heard;
@@ -132,11 +136,11 @@ TEST_F(BuildingsTest, TheBuildingPanelSaysWhatTheHeroStandsBeside) {
 }
 
 TEST_F(BuildingsTest, EveryWorldTextExistsInBothLanguages) {
-    for (const char* key : {BuildingMessagePanel::kOwnKey, BuildingMessagePanel::kOtherKey,
-                            BuildingMessagePanel::kNeutralKey, RecoverItem::kShieldPerkKey,
-                            RecoverItem::kHpPerkKey, DayNightSky::kEveningKey, DayNightSky::kNightKey,
-                            DayNightSky::kMorningKey, HazardZone::kEnterKey, HazardZone::kLeaveKey,
-                            HazardZone::kSeparatorKey}) {
+    for (const char* key :
+         {BuildingMessagePanel::kOwnKey, BuildingMessagePanel::kOtherKey,
+          BuildingMessagePanel::kNeutralKey, RecoverItem::kShieldPerkKey, RecoverItem::kHpPerkKey,
+          DayNightSky::kEveningKey, DayNightSky::kNightKey, DayNightSky::kMorningKey,
+          HazardZone::kEnterKey, HazardZone::kLeaveKey, HazardZone::kSeparatorKey}) {
         SCOPED_TRACE(key);
         ASSERT_TRUE(TextTable::HasKey(key));
         EXPECT_FALSE(TextTable::GetEntry(key)[0].empty());
@@ -200,7 +204,8 @@ TEST_F(BuildingsTest, PlatesFillColumnsAndRows) {
         Frames(1);
         ASSERT_EQ(plates->children().size() - before, static_cast<std::size_t>(n));
         for (int k = 0; k < n; ++k) {
-            const eng::Vec3 p = plates->Child(before + static_cast<std::size_t>(k))->transform().position();
+            const eng::Vec3 p =
+                plates->Child(before + static_cast<std::size_t>(k))->transform().position();
             EXPECT_EQ(p.x, k / 3 == 0 ? 2.5f : 7.5f);
             EXPECT_EQ(p.y, 2.0f + 4.0f * static_cast<float>(k % 3));
         }

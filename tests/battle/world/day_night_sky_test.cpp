@@ -1,7 +1,8 @@
 // The sky's day: when the time of day turns, what it announces, what it tints and heals.
+#include "battle/world/day_night_sky.hpp"
+
 #include <gtest/gtest.h>
 
-#include "battle/world/day_night_sky.hpp"
 #include "core/balance_config.hpp"
 #include "core/game_util.hpp"
 #include "skills/perks/perk_system.hpp"

@@ -1,7 +1,8 @@
 // The fall pit: who falls, what it costs, where they come back, and what the pit ignores.
+#include "battle/world/drop_area.hpp"
+
 #include <gtest/gtest.h>
 
-#include "battle/world/drop_area.hpp"
 #include "effects/entities/skill_entity.hpp"
 #include "world_fixture.hpp"
 

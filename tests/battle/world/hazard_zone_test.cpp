@@ -1,7 +1,8 @@
 // The storm ridge: it wakes when the hero enters, drops on its own timer, and keeps the timer.
+#include "battle/world/hazard_zone.hpp"
+
 #include <gtest/gtest.h>
 
-#include "battle/world/hazard_zone.hpp"
 #include "effects/entities/skill_entity.hpp"
 #include "world_fixture.hpp"
 
@@ -12,8 +13,10 @@ class HazardZoneTest : public world_testing::WorldTest {
     static constexpr const char* kBolt = "WorldTestBolt";
 
     HazardZoneTest() {
-        eng::Assets::AddTemplate(kBolt, eng::Data::Parse(
-                                            R"({"name": "WorldTestBolt", "components": [{"type": "SkillEntity"}]})", "test"));
+        eng::Assets::AddTemplate(
+            kBolt,
+            eng::Data::Parse(
+                R"({"name": "WorldTestBolt", "components": [{"type": "SkillEntity"}]})", "test"));
         eng::Object* o = scene.CreateObject("Storm Ridge");
         zone = &o->AddComponent<HazardZone>();
         zone->skPreb = kBolt;

@@ -1,7 +1,8 @@
 // Pickups: collections, the flight to the gauge, the effects by kind and perk, the shrink.
+#include "battle/world/recover_item.hpp"
+
 #include <gtest/gtest.h>
 
-#include "battle/world/recover_item.hpp"
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "skills/perks/perk_system.hpp"
@@ -48,7 +49,9 @@ class RecoverItemTest : public world_testing::WorldTest {
         return frames;
     }
     void WaitUntilShown(RecoverItem& item) {
-        for (int i = 0; i < 400 * 60 && !Picture(item).activeSelf() && item.object().activeSelf(); ++i) Frames(1);
+        for (int i = 0; i < 400 * 60 && !Picture(item).activeSelf() && item.object().activeSelf();
+             ++i)
+            Frames(1);
     }
     Unit* hero = nullptr;
 };
@@ -99,7 +102,8 @@ TEST_F(RecoverItemTest, ItFliesToTheGaugeAndArrivesWithinFiveOfIt) {
         Frames(1);
     }
     const float dx = last.x - target.x, dy = last.y - target.y;
-    EXPECT_GE(std::sqrt(dx * dx + dy * dy), 5.0f) << "the frame before arrival was still out of reach";
+    EXPECT_GE(std::sqrt(dx * dx + dy * dy), 5.0f)
+        << "the frame before arrival was still out of reach";
     EXPECT_EQ(battle->hksVal, 10);
     EXPECT_EQ(Picture(item).transform().position().x, 40.0f) << "back home, hidden";
 }

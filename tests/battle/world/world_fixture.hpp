@@ -23,8 +23,9 @@ class WorldTest : public fight_testing::FightTest {
     static constexpr const char* kWhirl = "WorldTestWhirl";
 
     WorldTest() {
-        eng::Assets::AddTemplate(kWhirl, eng::Data::Parse(
-                                             R"({"name": "WorldTestWhirl", "scale": [1.5, 2, 1]})", "test"));
+        eng::Assets::AddTemplate(
+            kWhirl,
+            eng::Data::Parse(R"({"name": "WorldTestWhirl", "scale": [1.5, 2, 1]})", "test"));
         library->effects[DropArea::kFallEffect] = kWhirl;
         library->audios.resize(4);
         pickupSound = &scene.CreateObject("pickup sound")->AddComponent<eng::AudioSource>();
