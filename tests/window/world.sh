@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The world in a real window under a virtual X server. The courtyard: the wall bricks, the grass,
-# the two lanterns and the rope between them must be visible. The battle after 5 s: the sky band
-# in its dusk tint over the hills, the tree and the earth darkened by the tint. Skipped where
-# there is no xvfb-run.
+# The world in a real window under a virtual X server. The courtyard (the game itself): the wall
+# bricks, the grass, the two lanterns and the rope between them must be visible. The battle (a
+# driver, window_tests beside the game, that steps the sky on to the night): after 5 s the sky
+# band in its dusk tint, the tree and the earth darkened by the tint; at night a sky band darker
+# by a wide margin and the moon. Skipped where there is no xvfb-run.
 set -u
 game="${1:?usage: world.sh <path-to-jianghu>}"
 if ! command -v xvfb-run >/dev/null 2>&1; then
@@ -41,11 +42,30 @@ run() {  # scene frames shot
   fi
 }
 run courtyard 60 "$shot"
-run battle 300 battle_5s.png
 png=$(find "$data" -name "$shot" | head -1)
-battle=$(find "$data" -name battle_5s.png | head -1)
 
-python3 - "$png" "$battle" <<'EOF'
+driver="$(dirname "$game")/window_tests"
+if [ ! -x "$driver" ]; then
+  echo "no world driver at $driver"
+  exit 1
+fi
+out=$(env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy JIANGHU_WORLD_SHOTS="$data" \
+      ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout 240 \
+      xvfb-run -a -s "-screen 0 1280x720x24" "$driver" --gtest_filter='WorldWindow.*' 2>&1)
+rc=$?
+echo "$out" | grep -v "^sync " | tail -5
+if [ "$rc" -ne 0 ]; then
+  echo "the world driver exited with $rc"
+  exit 1
+fi
+if echo "$out" | grep -q "SKIPPED"; then
+  echo "the world driver did not run"
+  exit 1
+fi
+battle="$data/battle_5s.png"
+night="$data/battle_night.png"
+
+python3 - "$png" "$battle" "$night" <<'EOF'
 import struct, sys, zlib
 
 def read_png(path):
@@ -135,6 +155,28 @@ if tree < 1000:
     raise SystemExit("no tree by the ford")
 if earth < 50000:
     raise SystemExit("the earth is not tinted")
+
+def band_brightness(rows, bpp):
+    total = n = 0
+    for line in rows[10:60]:
+        for x in range(0, len(line), bpp * 8):
+            total += line[x] + line[x + 1] + line[x + 2]
+            n += 1
+    return total / (3 * n)
+
+dusk_level = band_brightness(rows, bpp)
+w, h, bpp, nrows = read_png(sys.argv[3])
+night_level = band_brightness(nrows, bpp)
+moon = 0
+for line in nrows:
+    for x in range(0, w * bpp, bpp):
+        if near(line[x:x + 3], (0xf4, 0xf1, 0xdc), 14):
+            moon += 1
+print(f"night: sky band {night_level:.0f} against {dusk_level:.0f} at dusk, {moon} moon pixels")
+if night_level > dusk_level - 70:
+    raise SystemExit("the night sky is not darker than the dusk")
+if moon < 2000:
+    raise SystemExit("no moon at night")
 EOF
 rc=$?
 if [ "$rc" -ne 0 ]; then
