@@ -12,6 +12,7 @@
 #include "combat/ai/human_ai.hpp"
 #include "combat/states/fsm.hpp"
 #include "combat/weapons/weapon.hpp"
+#include "combat/weapons/weapon_shield.hpp"
 #include "core/balance_config.hpp"
 #include "core/damage_flags.hpp"
 #include "core/display_object_manager.hpp"
@@ -556,6 +557,12 @@ void Unit::ResetStatesAndBuffs() {
 
 // ---------------------------------------------------------------------------------------------
 // Frame
+
+void Unit::SetFaceLeft(bool left) {
+    UnitBase::SetFaceLeft(left);
+    if (auto* shield = dynamic_cast<WeaponShield*>(currentWeapon.get()))
+        if (shield->currentAction != ActionType::Attack3) shield->SetFaceLeft(!left);
+}
 
 void Unit::Update() {
     BaseEntity::Update();

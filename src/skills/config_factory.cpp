@@ -30,6 +30,16 @@ E EnumByName(const eng::Data& v, const char* const (&names)[N], const std::strin
                              field + " '" + s + "', which is no known value");
 }
 
+// A whole number of the table from 0 to a million: stats beyond that are broken data and would
+// overflow the fight's integer arithmetic.
+int Count(const eng::Data& v, const std::string& unit, const std::string& field) {
+    double n = v.IsNumber() ? v.AsNumber() : -1;
+    if (!(n >= 0 && n <= 1e6))
+        throw std::runtime_error(std::string("data/") + kTable + ".json: unit '" + unit + "' has " +
+                                 field + " " + v.Dump() + ", not a whole number from 0 to 1000000");
+    return static_cast<int>(n);
+}
+
 const char* const kCategories[] = {"Normal", "Build", "Boss", "Guard", "Human",
                                    "Animal", "Rock",  "Iron", "Other", "Tactical"};
 const char* const kStyles[] = {"Normal", "Bounce", "Pierce", "WaiGong", "NeiGong", "HunHe"};
@@ -118,16 +128,17 @@ ConfigFactory::ConfigFactory() {
             e.damageStyle = EnumByName<DamageStyle>(v["style"], kStyles, key, "style");
         if (v.Has("rewardKind"))
             e.rewardKind = EnumByName<RewardKind>(v["rewardKind"], kRewardKinds, key, "rewardKind");
-        if (v.Has("portrait")) e.portrait = v["portrait"].AsInt();
-        if (v.Has("reward")) e.killReward = v["reward"].AsInt();
-        if (v.Has("stability")) e.stability = v["stability"].AsInt();
+        if (v.Has("portrait")) e.portrait = Count(v["portrait"], key, "portrait");
+        if (v.Has("reward")) e.killReward = Count(v["reward"], key, "reward");
+        if (v.Has("stability")) e.stability = Count(v["stability"], key, "stability");
         const eng::Data& stats = v["stats"];
         if (stats.size() != 7)
             throw std::runtime_error(std::string("data/") + kTable + ".json: unit '" + key +
                                      "' needs seven stats");
-        for (std::size_t i = 0; i < 7; ++i) e.stats[i] = stats[i].AsInt();
+        for (std::size_t i = 0; i < 7; ++i)
+            e.stats[i] = Count(stats[i], key, "stats[" + std::to_string(i) + "]");
         if (v.Has("scaled")) e.scaled = v["scaled"].AsBool();
-        if (v.Has("crit")) e.critBonus = v["crit"].AsInt();
+        if (v.Has("crit")) e.critBonus = Count(v["crit"], key, "crit");
         if (v.Has("skills")) {
             for (const eng::Data& s : v["skills"].Elements()) {
                 const eng::Data& level = s["level"];
@@ -141,10 +152,10 @@ ConfigFactory::ConfigFactory() {
                     {std::move(kind), level.IsString() && level.AsString() == "difficulty"});
             }
         }
-        if (v.Has("shield")) e.shieldBase = v["shield"].AsInt();
+        if (v.Has("shield")) e.shieldBase = Count(v["shield"], key, "shield");
         if (v.Has("weapon")) {
             e.weaponKind = EnumByName<UnitWeaponKind>(v["weapon"][0], kWeaponKinds, key, "weapon");
-            e.weaponLevel = v["weapon"][1].AsInt();
+            e.weaponLevel = Count(v["weapon"][1], key, "weapon level");
         }
         if (v.Has("title")) e.titleKey = v["title"].AsString();
         if (v.Has("description")) e.descriptionKey = v["description"].AsString();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -12,7 +14,9 @@
 #include "core/player_data.hpp"
 #include "core/template_library.hpp"
 #include "core/text_table.hpp"
+#include "engine/core/assets.hpp"
 #include "skills/active/guard_regen_skill.hpp"
+#include "support/test_scene.hpp"
 
 namespace {
 
@@ -208,6 +212,41 @@ TEST_F(ConfigFactoryTest, EveryClassAConfigurationMayGiveIsInTheTable) {
         EXPECT_TRUE(ConfigFactory::IsSkillClass(name)) << name;
     EXPECT_EQ(ConfigFactory::SkillClassNames().size(), 22u);
     EXPECT_FALSE(ConfigFactory::IsSkillClass("GuardRegen"));
+}
+
+}  // namespace
+
+namespace {
+
+// A table with a number no fight can hold names the unit, the field and the value.
+TEST(ConfigFactoryTable, AStatBeyondItsRangeIsAnErrorNamingUnitFieldAndValue) {
+    testing_support::TempDataDir dir;
+    auto root = dir.path() / "assets";
+    std::filesystem::create_directories(root / "data");
+    struct Case {
+        const char* entry;
+        const char* expect;
+    } cases[] = {
+        {R"({"stats": [1e308, 1, 1, 1, 1, 1, 1]})", "'LouLuo' has stats[0] 1e+308"},
+        {R"({"stats": [1, 1, 1, 1, 1, 1, -5]})", "'LouLuo' has stats[6] -5"},
+        {R"({"stats": [1, 1, 1, 1, 1, 1, 1], "reward": 3000000000})", "'LouLuo' has reward"},
+        {R"({"stats": [1, 1, 1, 1, 1, 1, 1], "crit": "lots"})", "'LouLuo' has crit \"lots\""},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(root / "data" / "unit_configs.json")
+            << R"({"units": {"LouLuo": )" << c.entry << "}}";
+        eng::Assets::SetRoot(root);
+        ConfigFactory::ResetInstance();
+        try {
+            ConfigFactory::GetInstance();
+            ADD_FAILURE() << c.entry << " was accepted";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("unit_configs.json"), std::string::npos);
+        }
+    }
+    eng::Assets::SetRoot({});
+    ConfigFactory::ResetInstance();
 }
 
 }  // namespace

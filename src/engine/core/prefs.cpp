@@ -45,7 +45,9 @@ int Prefs::GetInt(std::string_view key, int fallback) {
 }
 float Prefs::GetFloat(std::string_view key, float fallback) {
     const Data& v = Store()[key];
-    return v.IsNumber() ? v.AsFloat() : fallback;
+    // A hand-edited file may hold a number no float holds.
+    if (!v.IsNumber() || !std::isfinite(v.AsFloat())) return fallback;
+    return v.AsFloat();
 }
 std::string Prefs::GetString(std::string_view key, const std::string& fallback) {
     return Store()[key].GetString(fallback);
