@@ -17,6 +17,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/animation/tween.hpp"
+#include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "skills/config_factory.hpp"
 
@@ -78,9 +79,11 @@ void BattleController::Read(eng::FieldReader& f) {
     f.Field("placeTr", placeTr);
     f.Field("unitTr", unitTr);
     f.Field("mCamera", mCamera);
+    f.Field("dropPointsTr", dropPointsTr);
     f.Field("lvUpLayout", lvUpLayout);
     f.Field("tipLayout", tipLayout);
     f.Field("sltLayout", sltLayout);
+    f.Field("hksBtn", hksBtn);
     f.Field("textToast", textToast);
     f.Field("textToastMain", textToastMain);
     f.Field("explosionForce", explosionForce);

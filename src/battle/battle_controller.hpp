@@ -16,6 +16,7 @@
 
 namespace eng {
 class Camera;
+class UiButton;
 class UiText;
 }  // namespace eng
 class Unit;
@@ -49,6 +50,8 @@ class BattleController : public eng::Component {
     eng::Handle<eng::Object> unitTr;
     // The battle camera (orthographic).
     eng::Handle<eng::Camera> mCamera;
+    // Container whose children are the points where enemies drop in.
+    eng::Handle<eng::Object> dropPointsTr;
     // The level-up layout; a kill that levels the killer opens it with pause.
     eng::Handle<BaseLayout> lvUpLayout;
     // The battle's tip and question layouts; they become the scene's instances at creation.
@@ -59,6 +62,8 @@ class BattleController : public eng::Component {
     // The toast labels; each sits in a parent that is shown, scaled and hidden as a whole.
     eng::Handle<eng::UiText> textToast;
     eng::Handle<eng::UiText> textToastMain;
+    // The gauge button; its animator pulses it while a full gauge waits.
+    eng::Handle<eng::UiButton> hksBtn;
 
     // --- State ---
     // Top-level map places in the order of the place container's children.
