@@ -56,8 +56,13 @@ void Laser::Update() {
     const float t = std::clamp(fadeTimer, 0.0f, 1.0f);
     eng::Vec3 s = transform().localScale();
     s.y *= 1 - t;
+    // The height shrinks by a product that only meets 0 when t does: a beam too thin to draw
+    // (and to give its box a shape) counts as collapsed.
+    if (s.y <= kCollapsedHeight) {
+        scene().Destroy(&object());
+        return;
+    }
     transform().SetLocalScale(s);
-    if (s.y <= 0) scene().Destroy(&object());
 }
 
 void Laser::Tick() {

@@ -15,6 +15,8 @@ class SpriteRenderer;
 class Laser : public SkillEntity {
   public:
     static constexpr float kTickSeconds = 0.2f;
+    // Below this height the collapsing beam is gone.
+    static constexpr float kCollapsedHeight = 1e-3f;
 
     // The beam's picture (drawn at an adjustable size) and its hit box.
     eng::Handle<eng::SpriteRenderer> renderer;
