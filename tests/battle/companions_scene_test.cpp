@@ -52,6 +52,11 @@ TEST_F(CompanionsSceneTest, EveryCompanionFightsAgainstTheBanditsOfBothCamps) {
     EXPECT_EQ(bandits, 10);
     ASSERT_TRUE(cauldron && staff && mirror && gourd && blade);
     EXPECT_EQ(battle.btlUnit->weapon.get(), staff);
+    // Each stands for the equipment kind it describes.
+    EXPECT_EQ(cauldron->bwType, EquipmentKind::ding);
+    EXPECT_EQ(staff->bwType, EquipmentKind::zhang);
+    EXPECT_EQ(mirror->bwType, EquipmentKind::jing);
+    EXPECT_EQ(gourd->bwType, EquipmentKind::hulu);
     eng::Time::timeScale = BalanceConfig::gameSpeed;
     bool bolt = false, swallowed = false, fired = false, opened = false;
     for (int i = 0; i < 900; ++i) {
