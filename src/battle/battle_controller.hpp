@@ -13,6 +13,7 @@
 #include "engine/core/lifetime.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
 
 namespace eng {
 class Camera;
@@ -26,6 +27,7 @@ class BaseLayout;
 class TipLayout;
 class SelectLayout;
 class CoverPointManager;
+class WeaponTLZ;
 
 // Colour kinds of the small toast.
 enum class ToastColor : int { Normal = 0, Yellow = 1, Red = 2 };
@@ -118,6 +120,14 @@ class BattleController : public eng::Component {
     // A copy of the unit template at the index under the unit container, with the record the
     // configuration factory builds for its name. Not moved, and the spawn cap does not apply.
     Unit* SpawnUnit(int index);
+
+    // --- Weapon effects the battle outlives ---
+    // The lightning staff's slow on a struck unit: after 0.6 s the bolt goes and the staff
+    // (while it exists) turns spent; 3 s later the unit gets both amounts back in full. Run
+    // here so that hiding or losing the staff cannot lose the give-back.
+    static eng::Routine RestoreLater(eng::Handle<Unit> unit, eng::Handle<eng::Object> bolt,
+                                     eng::Handle<WeaponTLZ> staff, int moveSpeed,
+                                     int attackSpeed);
 
     void Awake() override;
     void Start() override;
