@@ -55,9 +55,11 @@ bool HazardZone::IsBattleUnit(eng::Collider* other) const {
     return bc && unit && bc->btlUnit.get() == unit;
 }
 
+// The zone's object is named in Chinese, shown in the chosen language.
 void HazardZone::Announce(const char* key) {
     if (BattleController* bc = BattleController::instance)
-        bc->ShowToast(TextTable::GetText(key) + TextTable::GetText(kSeparatorKey) + name(),
+        bc->ShowToast(TextTable::GetText(key) + TextTable::GetText(kSeparatorKey) +
+                          TextTable::Translate(name()),
                       ToastColor::Normal);
 }
 

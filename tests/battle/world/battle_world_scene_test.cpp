@@ -6,9 +6,11 @@
 #include "battle/ui/building_message_panel.hpp"
 #include "battle/world/day_night_sky.hpp"
 #include "battle/world/drop_area.hpp"
+#include "battle/world/hazard_zone.hpp"
 #include "battle/world/recover_item.hpp"
 #include "battle/world/tavern.hpp"
 #include "core/unit.hpp"
+#include "effects/entities/lightning_tjf.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/ui/ui_text.hpp"
 
@@ -52,3 +54,35 @@ TEST_F(BattleWorldSceneTest, ThePickupsAndThePitWorkInTheShippedBattle) {
 }
 
 }  // namespace
+
+// The storm ridge over the eastern field: while the hero stands in it, its cloud shows and
+// lightning strikes drop at its points; once the hero leaves, the cloud goes.
+TEST_F(BattleWorldSceneTest, TheStormRidgeDropsStrikesWhileTheHeroStandsInIt) {
+    scene.Load("battle");
+    Frames(2);
+    BattleController& bc = *BattleController::instance;
+    Unit* hero = bc.btlUnit.get();
+    ASSERT_TRUE(hero);
+    eng::Object* ridge = scene.Find("World/雷暴山岗");
+    ASSERT_TRUE(ridge);
+    auto* zone = ridge->GetComponent<HazardZone>();
+    ASSERT_TRUE(zone);
+    EXPECT_FALSE(zone->IsActive());
+    auto strikes = [&] {
+        int n = 0;
+        for (eng::Object* o : scene.roots())
+            if (o->GetComponent<LightningTJF>() && !o->IsDestroying()) ++n;
+        return n;
+    };
+    hero->transform().SetPosition(ridge->transform().position() + eng::Vec3{0, 0.05f, 0});
+    int seen = 0;
+    for (int i = 0; i < 900 && seen == 0; ++i) {
+        Frames(1);
+        seen = strikes();
+    }
+    EXPECT_TRUE(zone->IsActive());
+    EXPECT_GT(seen, 0);
+    hero->transform().SetPosition({-27, 0.05f, 0});
+    Frames(3);
+    EXPECT_FALSE(zone->IsActive());
+}

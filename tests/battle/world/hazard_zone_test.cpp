@@ -17,7 +17,7 @@ class HazardZoneTest : public world_testing::WorldTest {
             kBolt,
             eng::Data::Parse(
                 R"({"name": "WorldTestBolt", "components": [{"type": "SkillEntity"}]})", "test"));
-        eng::Object* o = scene.CreateObject("Storm Ridge");
+        eng::Object* o = scene.CreateObject("雷暴山岗");
         zone = &o->AddComponent<HazardZone>();
         zone->skPreb = kBolt;
         points = scene.CreateObject("points", o);
