@@ -2,8 +2,8 @@
 # The "perks" fixture in a real window under a virtual X server, run by the fixture runner with
 # its scene driver: the hero's perk cards picked, the screenshot must show the two great
 # lightning storms ahead of and behind the hero, its flame hood, the caltrop and the mine it
-# left on either side, and the strike warning where it started. Skipped where there is no
-# xvfb-run.
+# left on either side, and the strike coming down where it started (its warning mark and its
+# bolt). Skipped where there is no xvfb-run.
 set -u
 runner="${2:?usage: perks_window.sh <path-to-jianghu> <path-to-scene_driver_runner>}"
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,7 +18,7 @@ fi
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 shot="perks_window.png"
-frames=78  # 1.3 s: the cards picked from 0.2 s, the strike warning from 0.5 s, its bolt at 1.5 s
+frames=92  # 1.53 s: the cards picked from 0.2 s, the strike's mark from 0.5 s, its bolt from 1.5 s
 
 # The window check wants a window: drop the test run's dummy video driver. The X libraries keep
 # a few allocations to the end, which a sanitizer build would report as leaks.
@@ -55,7 +55,8 @@ fi
 
 # Each thing by its own colours in the box where it must stand (units from the point where the
 # hero started, on the ground): storm cloud ink, the hood's orange flames, the caltrop's steel,
-# the mine's black body, the strike mark's red (under the hero's feet).
+# the mine's black body, the strike mark's red (under the hero's feet) and its bolt's white core
+# above the hero.
 python3 - "$here" "$png" $origin $hero <<'PYEOF'
 import sys
 sys.path.insert(0, sys.argv[1])
@@ -86,6 +87,7 @@ flame = lambda c: c[0] > 220 and 140 < c[1] < 205 and c[2] < 110
 steel = lambda c: near(c, (0x8a, 0x8f, 0x98), 12) or near(c, (0x1b, 0x16, 0x20), 12)
 black = lambda c: near(c, (0x2a, 0x2a, 0x33), 8)
 red = lambda c: c[0] > 190 and c[1] < 120 and c[2] < 110
+bolt = lambda c: near(c, (0xff, 0xfb, 0xe8), 12)
 
 found = {
     "storm ahead": count(6, 14, 2.5, 10, cloud),
@@ -93,10 +95,11 @@ found = {
     "hood": count(-1.3, 1.3, 0, 3.5, flame),
     "caltrop": count(-3.1, -1.9, 0.1, 1.2, steel),
     "mine": count(1.6, 3.4, 0, 2.4, black),
-    "strike": count(-1.2, 1.2, -0.4, 0.6, red),
+    "strike mark": count(-1.2, 1.2, -0.4, 0.6, red),
+    "strike bolt": count(-0.8, 0.8, 3.6, 7.8, bolt),
 }
 least = {"storm ahead": 400, "storm behind": 400, "hood": 60, "caltrop": 25, "mine": 300,
-         "strike": 40}
+         "strike mark": 40, "strike bolt": 80}
 print(f"screenshot {w}x{h}, {ppu:.1f} px a unit, hero at {(hx - ox) / ppu:.2f} units: " +
       ", ".join(f"{k} {v}" for k, v in found.items()))
 if abs(hx - ox) > 0.3 * ppu:
