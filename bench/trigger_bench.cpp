@@ -6,7 +6,8 @@
 // x in [2, 98], even ones moving right and odd ones left at 6 units a second, turning at x = 2
 // and x = 98. Unit bodies collide only with the ground; ranges see unit bodies and other ranges.
 // 600 frames at 60 Hz for N = 200, 1000 and 2000; prints the mean, median and worst frame time
-// in milliseconds and the total enter and exit counts.
+// in milliseconds and the total enter and exit counts. Then the same 1000 and 2000 standing,
+// with only one unit in twenty walking (a crowd that stands still should cost next to nothing).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,15 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics/box_collider.hpp"
 #include "engine/core/instantiate.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
+#include "engine/physics/box_collider.hpp"
 #include "engine/physics/physics_layers.hpp"
 #include "engine/physics/physics_world.hpp"
-#include "engine/core/random.hpp"
 #include "engine/physics/rigidbody.hpp"
-#include "engine/core/time.hpp"
 
 namespace {
 constexpr float kSpeed = 6;
@@ -50,7 +51,7 @@ class RangeCounter : public eng::Component {
     void OnTriggerExit(eng::Collider*) override { ++counts->exits; }
 };
 
-void Run(int n, int frames) {
+void Run(int n, int frames, int walkEvery = 1) {
     eng::Time::Reset();
     eng::Random::Seed(1);
     eng::Scene scene;
@@ -78,7 +79,7 @@ void Run(int n, int frames) {
         unit->transform().SetPosition({x, 0.4f, 0});
         auto& rb = unit->AddComponent<eng::Rigidbody>();
         rb.SetBodyType(eng::Rigidbody::BodyType::Kinematic);
-        rb.SetVelocity({i % 2 == 0 ? kSpeed : -kSpeed, 0});
+        if (i % walkEvery == 0) rb.SetVelocity({i % 2 == 0 ? kSpeed : -kSpeed, 0});
         unit->AddComponent<eng::BoxCollider>().SetSize({0.8f, 0.8f});
         unit->AddComponent<Walker>().body = &rb;
         eng::Object* range = scene.CreateObject("Range", unit);
@@ -107,10 +108,11 @@ void Run(int n, int frames) {
                         : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
     const auto& stats = eng::PhysicsWorld::Of(scene).stats();
     std::printf(
-        "N=%-5d frames=%d  mean %.3f ms  median %.3f ms  worst %.3f ms  enters %lld  exits %lld"
+        "N=%-5d%s frames=%d  mean %.3f ms  median %.3f ms  worst %.3f ms  enters %lld  exits %lld"
         "  (range callbacks: %lld enters, %lld exits)\n",
-        n, frames, mean, median, sorted.back(), static_cast<long long>(stats.triggerEnters),
-        static_cast<long long>(stats.triggerExits), counts.enters, counts.exits);
+        n, walkEvery > 1 ? " standing" : "", frames, mean, median, sorted.back(),
+        static_cast<long long>(stats.triggerEnters), static_cast<long long>(stats.triggerExits),
+        counts.enters, counts.exits);
     std::fflush(stdout);
     eng::PhysicsLayers::Reload();
 }
@@ -120,5 +122,6 @@ int main(int argc, char** argv) {
     eng::Log::SetLevel(eng::LogLevel::Warn);
     int frames = argc > 1 ? std::atoi(argv[1]) : 600;
     for (int n : {200, 1000, 2000}) Run(n, frames);
+    for (int n : {1000, 2000}) Run(n, frames, 20);
     return 0;
 }

@@ -57,6 +57,7 @@ void PlayerData::ResetInstance() {
 
 std::shared_ptr<PlayerData> PlayerData::LoadFromTable(const eng::Data& table) {
     auto data = std::make_shared<PlayerData>();
+    data->loaded = true;
     Instance() = data;
     if (table.IsNull()) return data;
     if (!table.IsObject()) {
@@ -195,5 +196,11 @@ eng::Data PlayerData::ToTable() const {
 }
 
 bool PlayerData::SaveRecords() const {
+    if (!loaded) {
+        eng::Log::Error("save",
+                        "not saved: the player's data was never loaded, and its defaults "
+                        "would overwrite the save");
+        return false;
+    }
     return DataFileStore::GetInstance().SaveTable(ToTable());
 }

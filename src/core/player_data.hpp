@@ -35,6 +35,9 @@ class PlayerData {
     int bossRecord = 0;
     int unlockedModes = 0;
     bool firstDropPending = true;  // not saved: true again at every start
+    // The instance came from the disk (or the disk was found to hold no save). Defaults made
+    // before that must never be written over the player's file.
+    bool loaded = false;
 
     // The single instance, created with the defaults on first use. Loading replaces it;
     // holders of the old one keep a valid but stale object.
@@ -57,7 +60,8 @@ class PlayerData {
     void PickSecondaryRecord();
     // The whole save table: the bag as JSON text plus the counters.
     eng::Data ToTable() const;
-    // Writes the save file; false (logged) when the write failed and the old file stands.
+    // Writes the save file; false (logged) when the write failed and the old file stands, or
+    // when nothing was loaded yet (then the file and its backup are left untouched).
     bool SaveRecords() const;
 
   private:

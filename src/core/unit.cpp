@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -52,6 +53,12 @@ constexpr const char* kMissWord = "落空";
 
 float F(int v) {
     return static_cast<float>(v);
+}
+
+// An amount that overflowed comes back as the lowest int. It counts as nothing dealt: it has
+// no positive counterpart, so it is never negated.
+int Sane(int amount) {
+    return amount == std::numeric_limits<int>::min() ? 0 : amount;
 }
 
 // Passives of the category a hit was dealt by do not react to it.
@@ -231,7 +238,7 @@ int Unit::DefenceStep(int amount, int flags, AttackDistance distance, Unit* atta
         factor = factor * ngPct * (hhlFSPct + 1.0f);
     else
         factor = factor * wgPct;
-    int taken = eng::ToInt(factor * F(amount));
+    int taken = Sane(eng::ToInt(factor * F(amount)));
     // Inner force passes the shield unless the hero learned to hold it there.
     if (!(flags & DamageFlags::IgnoreShield) &&
         (PerkSystem::IsBattleUnitWithFlags(this, PerkSystem::GetInstance().growthMask, 2) ||
@@ -253,6 +260,7 @@ bool Unit::SumPassiveThrowReactions(Throw* t) {
 void Unit::ChangeHp(int change, Unit* attacker, Skill* skill, bool showText, int flags,
                     AttackDistance distance) {
     if (!attributes || attributes->GetHp() <= 0) return;
+    change = Sane(change);
     if (change == 0) {
         RefreshHpBar();
         return;
@@ -276,6 +284,7 @@ void Unit::ChangeHp(int change, Unit* attacker, Skill* skill, bool showText, int
     int h = change;
     for (const auto& p : Passives(*this))
         if (!Skipped(flags, *p)) h = p->OnHpChange(h, showText, flags);
+    h = Sane(h);
     if (h == 0) {
         RefreshHpBar();
         return;

@@ -1,6 +1,7 @@
 #include "core/unit_base.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "battle/ui/combat_text_manager.hpp"
 #include "core/player_registry.hpp"
@@ -45,6 +46,8 @@ void UnitBase::RaiseShield(int amount) {
 }
 
 int UnitBase::AbsorbWithShield(int change) {
+    // The lowest int stands for an overflowed amount: nothing to absorb, and not negatable.
+    if (change == std::numeric_limits<int>::min()) change = 0;
     if (hudun <= 0) return change;
     int s = hudun;
     hudun = s + change;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/battle_controller.hpp"
+#include "combat/states/fsm.hpp"
 #include "core/game_util.hpp"
 #include "core/player_registry.hpp"
 #include "core/unit.hpp"
@@ -39,8 +40,10 @@ bool ActiveSkill::StartCast(Unit* castTarget) {
     return true;
 }
 
-bool ActiveSkill::IsFreeToAct(Unit& /*enemy*/) const {
-    return true;
+bool ActiveSkill::IsFreeToAct(Unit& enemy) const {
+    // Busy means held: casting a skill that took it over, or in a forced motion.
+    const FSM* machine = enemy.GetFSM();
+    return !machine || machine->IsFree();
 }
 
 template <class Test>

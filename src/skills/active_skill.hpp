@@ -92,8 +92,8 @@ class ActiveSkill : public Skill {
     static eng::Routine DestroyAfter(eng::Handle<eng::Object> effect, float seconds);
 
   protected:
-    // Whether an enemy is free to be caught by an onlyFree search. Every unit counts as free
-    // until its state machine can tell.
+    // Whether an enemy is free to be caught by an onlyFree search: its state machine says so
+    // (a unit without one is held by nothing).
     virtual bool IsFreeToAct(Unit& enemy) const;
 
   private:

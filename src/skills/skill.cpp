@@ -8,6 +8,7 @@
 #include "core/damage_flags.hpp"
 #include "core/text_table.hpp"
 #include "core/unit.hpp"
+#include "engine/core/log.hpp"
 
 namespace {
 
@@ -102,22 +103,31 @@ bool Skill::MatchesCategory(int hitFlags) const {
 }
 
 std::shared_ptr<Skill> Skill::CreateByKind(SkillKind kind, Unit& owner) {
+    // Bad data must not end the game: the error is logged and the owner fights without it.
     const KindEntry* entry = FindEntry(kind);
-    if (!entry || entry->className.empty())
-        throw std::invalid_argument(Describe(kind) + " builds no skill (asked for '" +
-                                    owner.name() + "')");
-    if (!entry->make)
-        throw std::invalid_argument(Describe(kind) + " needs " + std::string(entry->className) +
-                                    ", which is not available yet (asked for '" + owner.name() +
-                                    "')");
+    if (!entry || entry->className.empty()) {
+        eng::Log::Error("skill", Describe(kind), " builds no skill (asked for '", owner.name(),
+                        "')");
+        return nullptr;
+    }
+    if (!entry->make) {
+        eng::Log::Error("skill", Describe(kind), " needs ", entry->className,
+                        ", which is not available yet (asked for '", owner.name(), "')");
+        return nullptr;
+    }
     std::shared_ptr<Skill> skill = entry->make();
-    if (!skill) throw std::logic_error(Describe(kind) + ": its maker built nothing");
+    if (!skill) {
+        eng::Log::Error("skill", Describe(kind), ": its maker built nothing (asked for '",
+                        owner.name(), "')");
+        return nullptr;
+    }
     skill->Bind(owner);
     return skill;
 }
 
 std::shared_ptr<Skill> Skill::CreateForWeapon(SkillKind kind, Unit& owner, Weapon& weapon) {
     std::shared_ptr<Skill> skill = CreateByKind(kind, owner);
+    if (!skill) return nullptr;
     skill->sourceWeapon = &weapon;
     skill->SetLevel(weapon.lv);
     return skill;

@@ -106,9 +106,11 @@ class Skill : public std::enable_shared_from_this<Skill> {
     bool MatchesCategory(int hitFlags) const;
 
     // A new skill of the kind, bound to the owner. A kind that builds no skill, or whose skill
-    // is not available, raises std::invalid_argument naming it; nothing reaches the owner.
+    // is not available, is a configuration error: it is logged naming the kind (and the class
+    // it lacks), the answer is none and nothing reaches the owner. Callers skip a none.
     static std::shared_ptr<Skill> CreateByKind(SkillKind kind, Unit& owner);
-    // A weapon's skill: built for the weapon's owner, credited to the weapon, at its level.
+    // A weapon's skill: built for the weapon's owner, credited to the weapon, at its level;
+    // none, as above, for a kind that builds nothing.
     static std::shared_ptr<Skill> CreateForWeapon(SkillKind kind, Unit& owner, Weapon& weapon);
 
     // The kind's name ("Lightning_Chain"), or "?" outside the enumeration.

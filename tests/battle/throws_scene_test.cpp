@@ -1,5 +1,5 @@
 // The throws scene as shipped: the vases throw water balls and the bandits poison and thunder
-// balls from their attacks, and the balls strike and leave their marks.
+// balls from their attacks, and the balls strike and leave their fields.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -11,6 +11,9 @@
 #include "combat/throws/throw_shui_qiu.hpp"
 #include "combat/weapons/weapon.hpp"
 #include "core/unit.hpp"
+#include "effects/entities/fountain.hpp"
+#include "effects/entities/poisonous_circle.hpp"
+#include "effects/entities/thunder_power.hpp"
 #include "engine/core/time.hpp"
 
 namespace {
@@ -38,12 +41,14 @@ TEST_F(ThrowsSceneTest, TheVasesAndTheBanditsThrowTheirBallsAndTheBallsStrike) {
             if (o->GetComponent<ThrowShuiQiu>()) flying.insert("water");
             if (o->GetComponent<ThrowDuQiu>()) flying.insert("poison");
             if (o->GetComponent<ThrowLeiQiu>()) flying.insert("thunder");
-            if (o->name().rfind("throw_pool_", 0) == 0) marks.insert(o->name());
+            if (o->GetComponent<PoisonousCircle>()) marks.insert("poison");
+            if (o->GetComponent<Fountain>()) marks.insert("fountain");
+            if (o->GetComponent<ThunderPower>()) marks.insert("thunder");
             if (o->name() == "FxSplash") ++splashes;
         }
     }
     EXPECT_EQ(flying.size(), 3u);
-    EXPECT_TRUE(marks.count("throw_pool_thunder"));
-    EXPECT_TRUE(marks.count("throw_pool_poison") || marks.count("throw_pool_water"));
+    EXPECT_TRUE(marks.count("thunder"));
+    EXPECT_TRUE(marks.count("poison") || marks.count("fountain"));
     EXPECT_GT(splashes, 0);
 }

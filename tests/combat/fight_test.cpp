@@ -241,6 +241,26 @@ TEST_F(FightTest, TheSameSeedGivesTheSameFightFrameByFrame) {
     EXPECT_EQ(first.noticeFrame, second.noticeFrame);
 }
 
+// The fight's state, frame by frame, is pinned per seed to what this build gives: speed work
+// must leave every frame as it was.
+TEST_F(FightTest, TheStateHashPerSeedIsAsPinned) {
+    struct Case {
+        std::uint64_t seed;
+        int frames;
+        std::uint64_t all;  // every frame's hash, mixed in order
+    };
+    const Case cases[] = {{7, 452, 0xf34b099739264d36ull}, {99, 452, 0xf34b099739264d36ull}};
+    for (const Case& c : cases) {
+        FightLog log = RunFight(c.seed);
+        std::uint64_t all = 1469598103934665603ull;
+        for (std::uint64_t h : log.hashes) Mix(all, h);
+        SCOPED_TRACE(testing::Message() << "seed " << c.seed << ": {" << log.frames << ", 0x"
+                                        << std::hex << all << "ull}");
+        EXPECT_EQ(log.frames, c.frames);
+        EXPECT_EQ(all, c.all);
+    }
+}
+
 TEST_F(FightTest, AFoeTheHeroKnocksBackLandsAndComesToRest) {
     scene.Clear();
     battle_testing::ResetGameWide();

@@ -11,8 +11,8 @@
 #include "combat/states/attack_state.hpp"
 #include "combat/states/walk_state.hpp"
 #include "core/damage_flags.hpp"
-#include "engine/physics/box_collider.hpp"
 #include "engine/core/random.hpp"
+#include "engine/physics/box_collider.hpp"
 #include "fight_fixture.hpp"
 
 namespace {
@@ -126,6 +126,28 @@ TEST_F(HumanAiTest, EveryBrainStartsAfterTheBattleUnitWhateverItsSide) {
     // Once set, the target stays.
     Ai(foe).SetTargetIfNone(&friendly);
     EXPECT_EQ(Ai(foe).target.get(), &hero);
+}
+
+TEST_F(HumanAiTest, NoBrainTakesItsOwnUnitAsTarget) {
+    // The battle unit's own brain, switched on: the start rule offers it the battle unit.
+    Unit& hero = Hero({0, 0.05f});
+    auto skill = GiveSkill(hero);
+    skill->accept = true;
+    Frames(1);
+    EXPECT_FALSE(Ai(hero).target);
+    // Nor when a hit names the unit itself as its attacker.
+    Ai(hero).SetTargetIfNone(&hero);
+    EXPECT_FALSE(Ai(hero).target);
+    // A target written in by hand that is the unit itself is neither walked to nor cast at.
+    Ai(hero).target = &hero;
+    Frames(60);
+    EXPECT_TRUE(skill->tries.empty());
+    EXPECT_FALSE(Fsm(hero).HasState<WalkState>());
+    // Someone else, it takes.
+    Unit& foe = Walker({-20, 0.05f}, 1);
+    Ai(hero).target.reset();
+    Ai(hero).SetTargetIfNone(&foe);
+    EXPECT_EQ(Ai(hero).target.get(), &foe);
 }
 
 TEST_F(HumanAiTest, AUnitHitWithNoTargetTurnsOnItsAttacker) {
@@ -336,9 +358,11 @@ TEST_F(HumanAiTest, AnEngagedWatcherBelowFortyPerCentPullsBackToAFreeCoverPoint)
             EXPECT_TRUE(u.isIgnore);
             EXPECT_TRUE(cover.freePoints.empty());
             EXPECT_EQ(cover.assignments.front().point.get(), point);
-            // It walks there, settles and watches again.
+            // It walks there, settles and watches again; the enemy it fought stands in sight
+            // below it, so it notices that one at once.
             for (int i = 0; i < 600 && Ai(u).alertState == AlertState::GoAlertPos; ++i) Frames(1);
-            EXPECT_EQ(Ai(u).alertState, AlertState::Observe);
+            EXPECT_EQ(Ai(u).alertState, AlertState::Notice);
+            EXPECT_EQ(Ai(u).noticedEnemy.get(), &enemy);
             EXPECT_FALSE(u.isIgnore);
             EXPECT_NEAR(u.transform().position().x, 10, 2);
         }

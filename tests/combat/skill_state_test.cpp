@@ -130,3 +130,36 @@ TEST_F(SkillStateTest, NoSkillIsCastWhileTheUnitIsHeld) {
     EXPECT_FALSE(hero.fsm->TryCastSkill(MakeSkill(*hero.unit, true), nullptr));
     EXPECT_FALSE(hero.fsm->TryCastSkill(MakeSkill(*hero.unit, false), nullptr));
 }
+
+TEST_F(SkillStateTest, AnEnemyCastingASkillThatTookItOverIsSkippedByFreeOnlySearches) {
+    Fighter hero = MakeFighter(0, {0, 0, 0}, "hero");
+    Fighter caster = MakeFighter(1, {1, 0, 0}, "caster");
+    Fighter beside = MakeFighter(1, {2, 0, 0}, "beside");
+    Fighter idle = MakeFighter(1, {3, 0, 0}, "idle");
+    for (Fighter* f : {&hero, &caster, &beside, &idle}) f->unit->GetPlayer()->AddUnit(*f->unit);
+    // One enemy casts a skill that takes it over, another one that runs beside its doings.
+    ASSERT_TRUE(caster.fsm->TryCastSkill(MakeSkill(*caster.unit, true), hero.unit));
+    ASSERT_TRUE(beside.fsm->TryCastSkill(MakeSkill(*beside.unit, false), hero.unit));
+    ASSERT_TRUE(caster.fsm->IsInSkillState());
+
+    auto search = MakeSkill(*hero.unit, true);
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& h : search->targets) out.push_back(h->name());
+        return out;
+    };
+    const std::vector<std::string> free{"beside", "idle"};
+    const std::vector<std::string> all{"caster", "beside", "idle"};
+    search->SearchTargetsInBox(5, 5, true);
+    EXPECT_EQ(names(), free);
+    search->SearchTargetsInRadius(5, true);
+    EXPECT_EQ(names(), free);
+    search->SearchTargetsInBox(5, 5, false);
+    EXPECT_EQ(names(), all);
+
+    // Its cast over, it is free again.
+    caster.fsm->StopSkill();
+    Frames(1);
+    search->SearchTargetsInRadius(5, true);
+    EXPECT_EQ(names(), all);
+}

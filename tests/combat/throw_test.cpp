@@ -229,3 +229,47 @@ TEST_F(ThrowTest, ABurstStrikesExactlyTheEnemiesTouchingInItsFrame) {
     Frames(60);
     EXPECT_TRUE(aim.log->hits.empty());
 }
+
+// The pot's first enemy contact comes one frame before its arc ends, so the burst falls on the
+// landing frame: the pot acts once, as the burst the contact called for.
+TEST_F(ThrowTest, APotWhoseArcEndsOnItsBurstFrameActsOnce) {
+    Fighter hero = MakeFighter(0, {0, 0, 0}, "hero");
+    Fighter aim = MakeFighter(1, {10, 0, 0}, "aim");
+    Fighter struck = MakeFighter(1, {-40, 0, 0}, "struck");
+    // When a pot that touches nobody lands.
+    int landing = 0;
+    {
+        eng::Handle<Throw> pot = Launch("throw_fsm_pot", *hero.unit, *aim.unit);
+        aim.unit->transform().SetPosition({10, 40, 0});
+        while (pot && landing < 120) {
+            Frames(1);
+            ++landing;
+        }
+        ASSERT_FALSE(pot);
+        ASSERT_EQ(CountNamed(scene, "throw_fsm_spark"), 1);
+        Frames(60);
+        ASSERT_EQ(CountNamed(scene, "throw_fsm_spark"), 0);
+    }
+    // Contacts on the frames just before that landing: one of them puts the burst on the
+    // landing frame itself. (The struck unit is far away, so the physics adds nothing.)
+    for (int before = 4; before >= 1; --before) {
+        SCOPED_TRACE(before);
+        struck.log->hits.clear();
+        aim.unit->transform().SetPosition({10, 0, 0});
+        ThrowObj* pot = static_cast<ThrowObj*>(Launch("throw_fsm_pot", *hero.unit, *aim.unit));
+        eng::Handle<ThrowObj> handle = pot;
+        aim.unit->transform().SetPosition({10, 40, 0});
+        for (int i = 0; i < landing - before && handle; ++i) Frames(1);
+        if (!handle) continue;
+        pot->OnTriggerEnter(struck.unit->GetComponent<eng::BoxCollider>());
+        ASSERT_TRUE(pot->burstStarted);
+        Frames(1);
+        EXPECT_FALSE(handle);
+        EXPECT_EQ(CountNamed(scene, "throw_fsm_spark"), 1);
+        EXPECT_EQ(struck.log->hits.size(), 1u);
+        Frames(150);
+        EXPECT_EQ(struck.log->hits.size(), 1u);
+        EXPECT_EQ(CountNamed(scene, "throw_fsm_spark"), 0);
+    }
+    EXPECT_TRUE(aim.log->hits.empty());
+}

@@ -12,6 +12,7 @@
 
 #include "core/data_file_store.hpp"
 #include "core/text_table.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/storage.hpp"
 #include "support/test_scene.hpp"
@@ -60,9 +61,9 @@ class PlayerDataTest : public ::testing::Test {
         DataFileStore::ResetInstance();
         return DataFileStore::GetInstance().LoadGameData();
     }
-    // A player with a few items in every saved slot.
+    // A player with a few items in every saved slot, after the first load found no save.
     static std::shared_ptr<PlayerData> RichPlayer() {
-        auto data = PlayerData::GetInstance();
+        auto data = DataFileStore::GetInstance().LoadGameData();
         data->InitItemList();
         data->bag.insert(data->bag.begin(), data->CreateItem(3, EquipmentKind::dun));
         data->bag.push_back(data->CreateItem(4, EquipmentKind::ping));
@@ -261,6 +262,41 @@ TEST_F(PlayerDataTest, AMissingMainFileLoadsFromTheBackup) {
     fs::remove(MainPath());
     EXPECT_EQ(Restart()->spiritStones, 4321);
     EXPECT_EQ(DataFileStore::GetInstance().lastLoadSource, Storage::Source::Backup);
+}
+
+TEST_F(PlayerDataTest, ASaveBeforeAnyLoadLeavesTheFileAndItsBackupAsTheyWere) {
+    auto data = RichPlayer();
+    ASSERT_TRUE(data->SaveRecords());
+    data->spiritStones = 7000;
+    ASSERT_TRUE(data->SaveRecords());  // the first save is now the backup
+    // Written by hand as well, so that even a rewrite of the same content would show.
+    WriteFile(MainPath(), "{\"spiritStones\":7000}  \n");
+    WriteFile(BackupPath(), "{\"spiritStones\":4321}\t\n");
+    const std::string mainBefore = ReadFile(MainPath());
+    const std::string backupBefore = ReadFile(BackupPath());
+
+    // A new start: battle code reads the data before the hub has loaded it.
+    PlayerData::ResetInstance();
+    DataFileStore::ResetInstance();
+    auto early = PlayerData::GetInstance();
+    early->InitItemList();
+    early->spiritStones = 3;
+    std::vector<std::string> errors;
+    eng::Log::SetSink([&](eng::LogLevel level, std::string_view, std::string_view message) {
+        if (level == eng::LogLevel::Error) errors.emplace_back(message);
+    });
+    EXPECT_FALSE(early->SaveRecords());
+    eng::Log::SetSink(nullptr);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(ReadFile(MainPath()), mainBefore);
+    EXPECT_EQ(ReadFile(BackupPath()), backupBefore);
+
+    // Once loaded, the data saves as before.
+    auto loaded = DataFileStore::GetInstance().LoadGameData();
+    EXPECT_EQ(loaded->spiritStones, 7000);
+    loaded->spiritStones = 8;
+    ASSERT_TRUE(loaded->SaveRecords());
+    EXPECT_EQ(Restart()->spiritStones, 8);
 }
 
 TEST_F(PlayerDataTest, BothFilesBrokenGivesDefaultsAndKeepsBothOnDisk) {

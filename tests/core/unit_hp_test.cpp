@@ -2,6 +2,8 @@
 // a kill pays the killer.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "battle/ui/base_layout.hpp"
 #include "core/damage_flags.hpp"
 #include "core/unit_fight_fixture.hpp"
@@ -283,6 +285,61 @@ TEST_F(RewardTest, KillPerksAreReadyButNoCardSetsThem) {
     EXPECT_EQ(hero.attributes->atkBase, attackBefore + 1);
     EXPECT_EQ(toast->text().find(TextTable::GetText("unit_toast_kill_attack")) != std::string::npos,
               true);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kLowest = std::numeric_limits<int>::min();
+
+// An amount past the int range comes back as the lowest int: it deals nothing and is never
+// negated (the sanitizers of ./check stop at a negated lowest int).
+TEST_F(FightTest, TheLowestIntCountsAsNothingDealt) {
+    struct Case {
+        const char* name;
+        int hudun;
+        UnitCategory body;
+        float wgPct;   // the target's factor on external hits
+        int amount;    // of the DealDamage call; 0: ChangeHp is called instead
+        int change;    // of the ChangeHp call
+        int spyShift;  // added by a passive to every hit-point change it hears
+    };
+    const Case cases[] = {
+        {"change of the lowest int", 0, UnitCategory::Human, 1, 0, kLowest, 0},
+        {"tactical change of the lowest int", 0, UnitCategory::Tactical, 1, 0, kLowest, 0},
+        {"passive turns a change into the lowest int", 0, UnitCategory::Human, 1, 0, -10,
+         kLowest + 10},
+        {"defence product past the range", 0, UnitCategory::Human, 2, 2000000000, 0, 0},
+        {"the same against a shield", 40, UnitCategory::Human, 2, 2000000000, 0, 0},
+        {"a hit of the lowest int", 40, UnitCategory::Human, 1, kLowest, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Unit& attacker = Fighter(0, 100, "attacker");
+        attacker.attributes->nlBase = 50;
+        Unit& target = Fighter(1);
+        target.hudun = c.hudun;
+        target.attributes->bodyKind = c.body;
+        target.wgPct = c.wgPct;
+        auto spy = Spy(target, "spy");
+        spy->onHpChangeAdd = c.spyShift;
+        ClearTexts();
+        if (c.amount != 0) {
+            EXPECT_EQ(target.DealDamage(&attacker, c.amount, kWai, AttackDistance::Short, nullptr,
+                                        nullptr),
+                      0);
+        } else {
+            target.ChangeHp(c.change, &attacker, nullptr, true, kWai, AttackDistance::Short);
+        }
+        EXPECT_EQ(target.attributes->GetHp(), 100);
+        EXPECT_EQ(target.hudun, c.hudun);
+        EXPECT_FALSE(target.flashing);
+        EXPECT_TRUE(Texts().empty());
+        scene.Destroy(&attacker.object());
+        scene.Destroy(&target.object());
+        Frames(1);
+    }
 }
 
 }  // namespace

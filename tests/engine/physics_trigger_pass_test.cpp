@@ -15,6 +15,7 @@
 #include "engine/physics/physics_layers.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/polygon_collider.hpp"
+#include "engine/core/instantiate.hpp"
 #include "engine/core/random.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "support/test_scene.hpp"
@@ -352,4 +353,71 @@ TEST_F(TriggerPass, AShapeTurnedInPlaceIsTestedAgainEvenWhenItsBoundsStay) {
     Frames(1);
     EXPECT_EQ(inside.now.size(), 1u);
     EXPECT_EQ(inside.faults, 0);
+}
+
+namespace {
+// The trigger benchmark's scene at 200 units: kinematic units walking to and fro over a
+// ground, each with a range that sees unit bodies and other ranges. Its counts are pinned:
+// the trigger pass's speed work must not change a single enter or exit.
+class Counter : public eng::Component {
+  public:
+    long long* enters = nullptr;
+    long long* exits = nullptr;
+    void OnTriggerEnter(Collider*) override { ++*enters; }
+    void OnTriggerExit(Collider*) override { ++*exits; }
+};
+class Turner : public eng::Component {
+  public:
+    Rigidbody* body = nullptr;
+    void Update() override {
+        float x = transform().position().x;
+        float vx = body->velocity().x;
+        if (x >= 98 && vx > 0) body->SetVelocity({-6, 0});
+        if (x <= 2 && vx < 0) body->SetVelocity({6, 0});
+    }
+};
+}  // namespace
+
+TEST_F(TriggerPass, TheWalkingCrowdsEntersAndExitsAreAsPinned) {
+    int unitLayer = eng::Layers::FromName("Unit");
+    int groundLayer = eng::Layers::FromName("Ground");
+    int rangeLayer = eng::Layers::FromName("Trigger");
+    for (int a : {unitLayer, groundLayer, rangeLayer})
+        for (int b : {unitLayer, groundLayer, rangeLayer})
+            eng::PhysicsLayers::SetCollision(a, b, false);
+    eng::PhysicsLayers::SetCollision(unitLayer, groundLayer, true);
+    eng::PhysicsLayers::SetCollision(rangeLayer, unitLayer, true);
+    eng::PhysicsLayers::SetCollision(rangeLayer, rangeLayer, true);
+    Object* ground = scene.CreateObject("Ground");
+    ground->SetLayer(groundLayer);
+    ground->transform().SetPosition({50, -0.5f, 0});
+    ground->AddComponent<BoxCollider>().SetSize({100, 1});
+    long long enters = 0, exits = 0;
+    constexpr int kUnits = 200;
+    for (int i = 0; i < kUnits; ++i) {
+        float x = 2 + 96.0f * static_cast<float>(i) / static_cast<float>(kUnits - 1);
+        Object* unit = scene.CreateObject("Unit");
+        unit->SetLayer(unitLayer);
+        unit->transform().SetPosition({x, 0.4f, 0});
+        auto& rb = unit->AddComponent<Rigidbody>();
+        rb.SetBodyType(Rigidbody::BodyType::Kinematic);
+        rb.SetVelocity({i % 2 == 0 ? 6.0f : -6.0f, 0});
+        unit->AddComponent<BoxCollider>().SetSize({0.8f, 0.8f});
+        unit->AddComponent<Turner>().body = &rb;
+        Object* range = scene.CreateObject("Range", unit);
+        range->SetLayer(rangeLayer);
+        auto& zone = range->AddComponent<BoxCollider>();
+        zone.SetSize({4, 3});
+        zone.SetTrigger(true);
+        auto& counter = range->AddComponent<Counter>();
+        counter.enters = &enters;
+        counter.exits = &exits;
+    }
+    for (int f = 0; f < 600; ++f) scene.Step(1.0f / 60.0f);
+    const auto& stats = eng::PhysicsWorld::Of(scene).stats();
+    EXPECT_EQ(stats.triggerEnters, 39512);
+    EXPECT_EQ(stats.triggerExits, 36162);
+    // Each range hears its own pairs and those of the ranges it is inside.
+    EXPECT_EQ(enters, 53014);
+    EXPECT_EQ(exits, 48100);
 }

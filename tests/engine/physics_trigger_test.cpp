@@ -299,3 +299,47 @@ TEST_F(Triggers, UnloadingTheSceneReportsNothingAndThePhysicsCarriesOn) {
     Frames(1);
     EXPECT_EQ(Count("Zone2:enter:Unit2"), 1);
 }
+
+namespace {
+// Takes trigger enters only; on its first it adds a full listener to its object.
+class EnterOnly : public eng::Component {
+  public:
+    void OnTriggerEnter(Collider* o) override {
+        if (g_events) g_events->push_back(name() + ":first-enter:" + o->object().name());
+        if (!added) object().AddComponent<ContactLog>();
+        added = true;
+    }
+    bool added = false;
+};
+// Takes none of the contact calls.
+class Deaf : public eng::Component {};
+}  // namespace
+
+TEST_F(Triggers, EachCallGoesToTheComponentsThatTakeItInTheirOrderAndNewOnesHearTheNextEvent) {
+    Object* zone = scene.CreateObject("Zone");
+    zone->AddComponent<Deaf>();
+    zone->AddComponent<EnterOnly>();
+    zone->AddComponent<Deaf>();
+    auto& box = zone->AddComponent<BoxCollider>();
+    box.SetSize({2, 2});
+    box.SetTrigger(true);
+    zone->AddComponent<ContactLog>();
+    Object* a = Box("A", {0.5f, 0}, {0.5f, 0.5f}, Kind::Kinematic, false);
+    Frames(1);
+    // The log added inside the first enter hears nothing of that enter.
+    EXPECT_EQ(events, (std::vector<std::string>{"Zone:first-enter:A", "Zone:enter:A",
+                                                "A:enter:Zone"}));
+    events.clear();
+    Object* b = Box("B", {-0.5f, 0}, {0.5f, 0.5f}, Kind::Kinematic, false);
+    Frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"Zone:first-enter:B", "Zone:enter:B",
+                                                "Zone:enter:B", "B:enter:Zone"}));
+    events.clear();
+    a->transform().SetPosition({20, 0, 0});
+    scene.Destroy(b);
+    Frames(1);
+    // Exits go to the logs alone, in component order (the moved one first: the destroyed one
+    // hands its exits back when the frame ends).
+    EXPECT_EQ(events, (std::vector<std::string>{"Zone:exit:A", "Zone:exit:A", "A:exit:Zone",
+                                                "Zone:exit:B", "Zone:exit:B", "B:exit:Zone"}));
+}

@@ -3,10 +3,14 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "combat/weapons/weapon.hpp"
 #include "core/damage_flags.hpp"
 #include "core/text_table.hpp"
+#include "engine/core/data.hpp"
+#include "engine/core/log.hpp"
 #include "skill_doubles.hpp"
 
 namespace {
@@ -18,13 +22,17 @@ using skills_testing::TestPassive;
 
 class SkillKindTest : public SkillTest {};
 
+// The errors logged while the kind is asked for; the factory must then answer none.
 std::string ErrorOf(SkillKind kind, Unit& owner) {
-    try {
-        Skill::CreateByKind(kind, owner);
-    } catch (const std::invalid_argument& e) {
-        return e.what();
-    }
-    return "";
+    std::string errors;
+    eng::Log::SetSink([&](eng::LogLevel level, std::string_view, std::string_view message) {
+        if (level == eng::LogLevel::Error) errors += std::string(message) + "\n";
+    });
+    std::shared_ptr<Skill> skill = Skill::CreateByKind(kind, owner);
+    eng::Log::SetSink(nullptr);
+    if (skill) return "";
+    EXPECT_FALSE(errors.empty()) << "no skill and no error for " << Skill::KindName(kind);
+    return errors;
 }
 
 TEST_F(SkillKindTest, EveryKindBuildsItsClassOrNamesWhatIsMissing) {
@@ -76,8 +84,8 @@ TEST_F(SkillKindTest, EveryKindBuildsItsClassOrNamesWhatIsMissing) {
         SCOPED_TRACE(std::string(Skill::KindName(c.kind)));
         EXPECT_EQ(Skill::KindClassName(c.kind), c.className);
         const std::string error = ErrorOf(c.kind, owner);
-        // None of the classes is built yet: each kind says which one it lacks, or that it
-        // builds nothing at all.
+        // None of the classes is built yet: each kind gives no skill and logs which class it
+        // lacks, or that it builds nothing at all.
         EXPECT_NE(error.find(std::string(Skill::KindName(c.kind))), std::string::npos) << error;
         if (*c.className)
             EXPECT_NE(error.find(c.className), std::string::npos) << error;
@@ -147,6 +155,37 @@ TEST_F(SkillKindTest, OnlyKindsWithAClassTakeAMaker) {
     Unit& owner = Fighter(0);
     EXPECT_NE(ErrorOf(static_cast<SkillKind>(-1), owner).find("builds no skill"),
               std::string::npos);
+}
+
+TEST_F(SkillKindTest, KindsFromDataThatBuildNothingAreLoggedAndSkipped) {
+    KindDoubles doubles;
+    Unit& owner = Fighter(0, {}, "keeper");
+    Weapon& sword = scene.CreateObject("sword")->AddComponent<Weapon>();
+    // A weapon's kind list as data gives it: one good kind among three that build nothing.
+    const eng::Data kinds = eng::Data::Parse("[26, 27, 40, -1]", "kind list");
+    std::vector<std::string> errors;
+    eng::Log::SetSink([&](eng::LogLevel level, std::string_view, std::string_view message) {
+        if (level == eng::LogLevel::Error) errors.emplace_back(message);
+    });
+    std::vector<std::shared_ptr<Skill>> built;
+    for (const eng::Data& k : kinds.Elements())
+        if (auto skill = Skill::CreateForWeapon(static_cast<SkillKind>(k.AsInt()), owner, sword))
+            built.push_back(skill);
+    eng::Log::SetSink(nullptr);
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<TestActive>(built[0]));
+    ASSERT_EQ(owner.actSkills.size(), 1u);
+    EXPECT_EQ(owner.actSkills[0], built[0]);
+    EXPECT_TRUE(owner.psvSkills.empty());
+    // One error each, naming the kind and the unit that asked.
+    ASSERT_EQ(errors.size(), 3u);
+    for (const char* kind : {"Zhang (26)", "? (40)", "? (-1)"}) {
+        SCOPED_TRACE(kind);
+        bool named = false;
+        for (const std::string& e : errors)
+            named |= e.find(kind) != std::string::npos && e.find("keeper") != std::string::npos;
+        EXPECT_TRUE(named);
+    }
 }
 
 TEST_F(SkillKindTest, SchoolsMatchTheirHitMarks) {

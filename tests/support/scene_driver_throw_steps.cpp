@@ -24,7 +24,8 @@ using scene_driver::StepContext;
 template <class T>
 T& As(Throw& t, const StepContext& c) {
     auto* k = dynamic_cast<T*>(&t);
-    if (!k) throw SceneDriverError("step " + c.step + ": the template is not of the kind it launches");
+    if (!k)
+        throw SceneDriverError("step " + c.step + ": the template is not of the kind it launches");
     return *k;
 }
 

@@ -8,10 +8,10 @@
 #include "core/balance_config.hpp"
 #include "core/player_data.hpp"
 #include "core/unit.hpp"
-#include "engine/physics/box_collider.hpp"
-#include "engine/physics/physics_world.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "skills/active_skill.hpp"
 
 JIANGHU_COMPONENT(CoverPointManager);
@@ -110,6 +110,14 @@ bool CoverPointManager::TryEngage(Unit& unit) {
         StartRoutine(CancelSkillLater(&unit, kEngageCancelDelay));
     }
     return true;
+}
+
+void CoverPointManager::ReleasePoint(Unit& unit) {
+    CoverSlot* slot = FindSlot(unit);
+    if (!slot) return;
+    if (eng::Object* p = slot->point.get())
+        if (!Contains(freePoints, p)) freePoints.push_back(p);
+    slot->point.reset();
 }
 
 eng::Routine CoverPointManager::CancelSkillLater(eng::Handle<Unit> unit, float seconds) {

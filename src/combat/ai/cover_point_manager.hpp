@@ -55,6 +55,9 @@ class CoverPointManager : public eng::Component {
     // until it settles there. Where it should walk to; none when no point is free.
     std::optional<eng::Vec2> TakeRetreatPoint(Unit& unit);
     bool HasFreePoint() const;
+    // A unit that cannot reach the point it holds gives it back to the free ones; its record
+    // stays, holding none.
+    void ReleasePoint(Unit& unit);
     // Puts a new watchful unit on a random free point; nothing when none is free.
     void SpawnAtRandomPoint();
     // The unit casts its settling skill on itself, forgets its last attacker and takes targets

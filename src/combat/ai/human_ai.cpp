@@ -8,10 +8,11 @@
 #include "combat/states/walk_state.hpp"
 #include "core/game_util.hpp"
 #include "core/unit.hpp"
-#include "engine/physics/box_collider.hpp"
 #include "engine/core/fields.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "skills/active_skill.hpp"
 
 JIANGHU_COMPONENT(HumanAI);
@@ -45,6 +46,7 @@ void HumanAI::Start() {
     if (aiType == AIType::Alert) alertState = AlertState::Observe;
     if (BattleController* battle = BattleController::instance)
         SetTargetIfNone(battle->btlUnit.get());
+    LookAround();
 }
 
 void HumanAI::Awake() {
@@ -53,7 +55,8 @@ void HumanAI::Awake() {
 
 void HumanAI::SetTargetIfNone(Unit* unit) {
     Unit* self = human.get();
-    if (target || !self || self->isIgnore) return;
+    // Never itself: the battle unit's own brain would chase its own feet and cast at itself.
+    if (target || !self || self->isIgnore || unit == self) return;
     target = unit;
 }
 
@@ -71,6 +74,23 @@ void HumanAI::OnAlertExit(Unit* unit) {
     noticedEnemy.reset();
     alertState = AlertState::Observe;
     StopNotice();
+    LookAround();
+}
+
+void HumanAI::LookAround() {
+    Unit* self = human.get();
+    if (!self || alertState != AlertState::Observe) return;
+    eng::Object* alert = self->object().FindChild(Unit::kAlertChild);
+    eng::BoxCollider* box = alert ? alert->GetComponent<eng::BoxCollider>() : nullptr;
+    if (!box || !alert->activeInHierarchy()) return;
+    const eng::Bounds range = box->bounds();
+    for (eng::Collider* c : eng::PhysicsWorld::Of(scene()).OverlapBoxAll(
+             range.center(), range.size(), 0, eng::PhysicsWorld::kAllLayers, true)) {
+        Unit* u = c->object().GetComponent<Unit>();
+        if (!u || u == self || !GameUtil::IsValidEnemyTarget(*self, u)) continue;
+        OnAlertEnter(u);
+        return;
+    }
 }
 
 void HumanAI::StopNotice() {
@@ -89,6 +109,7 @@ eng::Routine HumanAI::NoticeDelay(eng::Handle<HumanAI> self) {
     if (Gone(ai->noticedEnemy)) {
         ai->noticedEnemy.reset();
         ai->alertState = AlertState::Observe;
+        ai->LookAround();
         co_return;
     }
     CoverPointManager* cover = Cover();
@@ -135,11 +156,24 @@ void HumanAI::Update() {
             (std::fabs(dx) < WalkState::kReachX && std::fabs(dy) < WalkState::kReachY &&
              !machine->HasActiveState<WalkState>());
         if (!arrived) {
+            const bool couldWalk = machine->CanAct() && !machine->HasActiveState<WalkState>();
             machine->WalkTo({retreatPoint.x, retreatPoint.y, 0});
+            // No walk leads there (no ground under the point, or no way from here): asking
+            // again every frame would hold the unit in its retreat for good. It gives the
+            // point up and settles where it stands, as on arrival.
+            if (couldWalk && machine->CanAct() && !machine->HasActiveState<WalkState>() && cover &&
+                cover->HasAssignment(*u)) {
+                cover->ReleasePoint(*u);
+                cover->SettleUnit(*u);
+                engagedEnemy.reset();
+                alertState = AlertState::Observe;
+                LookAround();
+            }
         } else if (cover && cover->HasAssignment(*u)) {
             cover->SettleUnit(*u);
             engagedEnemy.reset();
             alertState = AlertState::Observe;
+            LookAround();
         }
     } else if (alertState == AlertState::Notice || alertState == AlertState::Observe) {
         // Hurt while watching: fight back while still fresh, if the point lets the unit go.
@@ -174,7 +208,7 @@ void HumanAI::Update() {
         return;
     }
     Unit* t = target.get();
-    if (!t || t->IsDead()) return;
+    if (!t || t == u || t->IsDead()) return;
     thinkTimer = 0;
 
     if (u->isFly) {

@@ -61,11 +61,16 @@ class HumanAI : public eng::Component {
     eng::RoutineHandle noticeRoutine;
 
     // Takes `unit` as the target when there is none (or the old one is gone), unless the unit
-    // is held back (retreating, caught in a vortex). An existing target is never replaced.
+    // is held back (retreating, caught in a vortex). An existing target is never replaced, and
+    // a unit is never its own target.
     void SetTargetIfNone(Unit* unit);
     // A unit came into, or left, the alert range.
     void OnAlertEnter(Unit* unit);
     void OnAlertExit(Unit* unit);
+    // A watching unit looks at whoever already stands in its alert range, as if they had
+    // just come in: the range tells only of arrivals, and a foe that came while the unit was
+    // busy, or stood there when the range was stretched over it, would go unseen for good.
+    void LookAround();
     // Where a flyer hovers to strike the target: above it, beside it within its attack box,
     // more often on the right.
     static eng::Vec3 GetApproachPoint(const Unit& self, const Unit& target);

@@ -290,98 +290,80 @@ void FSM::ScanForTarget() {
     if (sidesEpoch_ != PlayerRegistry::SideEpoch()) {
         sidesEpoch_ = PlayerRegistry::SideEpoch();
         foes_ = 0;
-        for (std::size_t i = 0; i < entitys.size(); ++i) {
-            if (Unit* e = entitys[i].get()) seen_[i].side = e->GetPlayer();
-            seen_[i].foe = seen_[i].side != mine;
-            foes_ += seen_[i].foe;
+        for (std::size_t i = 0; i < entitys.places(); ++i) {
+            auto& e = entitys.place(i);
+            if (!e.listed) continue;
+            if (Unit* u = e.unit.get()) e.extra.side = u->GetPlayer();
+            e.extra.foe = e.extra.side != mine;
+            foes_ += e.extra.foe;
         }
     }
     if (foes_ == 0) return;
     // A try that fails changes nothing, so the list is walked in place; units of the owner's
     // own side would fail, and are passed over unread. In a crowd most of the list is friends.
-    for (std::size_t i = 0; i < entitys.size();) {
-        if (!seen_[i].foe) {
-            ++i;
-            continue;
-        }
-        Unit* e = entitys[i].get();
-        if (!e) {
+    // Places keep their numbers through the walk, whatever a try drops.
+    entitys.Hold();
+    struct Release {
+        ArrivalList<Unit, Seen>& list;
+        ~Release() { list.Release(); }
+    } release{entitys};
+    for (std::size_t i = 0; i < entitys.places(); ++i) {
+        const auto& e = entitys.place(i);
+        if (!e.listed || !e.extra.foe) continue;
+        Unit* u = e.unit.get();
+        if (!u) {
             EraseEntity(i);
             continue;
         }
-        if (TryAttack(e)) return;
-        ++i;
+        if (TryAttack(u)) return;
     }
 }
 
-std::size_t FSM::Bucket(const void* unit) {
-    auto k = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(unit));
-    k ^= k >> 29;
-    k *= 0x9E3779B97F4A7C15ULL;
-    return static_cast<std::size_t>(k >> 54);  // the top 10 bits
-}
-
 void FSM::EraseEntity(std::size_t i) {
-    --present_[Bucket(ids_[i])];
-    foes_ -= seen_[i].foe;
-    ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(i));
-    entitys.erase(entitys.begin() + static_cast<std::ptrdiff_t>(i));
-    seen_.erase(seen_.begin() + static_cast<std::ptrdiff_t>(i));
+    foes_ -= entitys.place(i).extra.foe;
+    entitys.RemoveAt(i);
 }
 
 void FSM::PruneGone() {
-    for (std::size_t i = entitys.size(); i-- > 0;)
-        if (!entitys[i]) EraseEntity(i);
-    auto gone = [](const eng::Handle<Unit>& h) { return !h; };
-    ems.erase(std::remove_if(ems.begin(), ems.end(), gone), ems.end());
+    for (std::size_t i = 0; i < entitys.places(); ++i) {
+        const auto& e = entitys.place(i);
+        if (e.listed && !e.unit) EraseEntity(i);
+    }
+    ems.RemoveGone();
 }
 
 void FSM::OnUnitEnter(eng::Collider* collider) {
     if (!collider || !Bind()) return;
     Unit* u = collider->object().GetComponent<Unit>();
     if (!u) return;
-    // Compared by identity first: only an entry that names the unit is asked whether it
-    // still lives (an entry of a unit gone before it left names nothing).
-    std::uint16_t& bucket = present_[Bucket(u)];
-    if (bucket > 0)
-        for (std::size_t i = 0; i < ids_.size(); ++i)
-            if (ids_[i] == u && entitys[i]) return;
+    // Only an entry that names the unit is asked whether it still lives (an entry of a unit
+    // gone before it left names nothing).
+    if (entitys.HasLiving(u)) return;
     const bool fair = GameUtil::IsValidEnemyTarget(*owner.get(), u);
-    if (fair) ems.push_back(u);
-    entitys.push_back(u);
-    ids_.push_back(u);
+    if (fair) ems.Add(u);
     const bool foe = u->GetPlayer() != owner.get()->GetPlayer();
-    seen_.push_back({u->GetPlayer(), fair, foe});
+    entitys.Add(u, {u->GetPlayer(), fair, foe});
     foes_ += foe;
-    ++bucket;
 }
 
 void FSM::OnUnitExit(eng::Collider* collider) {
     // The unit is going: its range hands back everyone inside at once, and nobody reads these
     // lists again. Emptied in one go rather than entry by entry.
     if (object().IsDestroying()) {
-        entitys.clear();
-        ems.clear();
-        ids_.clear();
-        seen_.clear();
-        present_.fill(0);
+        entitys.Clear();
+        ems.Clear();
         foes_ = 0;
         return;
     }
     Unit* u = collider ? collider->object().GetComponent<Unit>() : nullptr;
     // By identity alone: entries of units gone meanwhile are dropped where they are read.
     bool fair = false;
-    if (present_[Bucket(u)] > 0)
-        for (std::size_t i = ids_.size(); i-- > 0;)
-            if (ids_[i] == u) {
-                fair |= seen_[i].fair;
-                EraseEntity(i);
-            }
+    entitys.RemoveAll(u, [&](const Seen& seen) {
+        fair |= seen.fair;
+        foes_ -= seen.foe;
+    });
     // Only a fair arrival went into `ems`.
-    if (fair) {
-        auto leaving = [u](const eng::Handle<Unit>& h) { return h.key() == u; };
-        ems.erase(std::remove_if(ems.begin(), ems.end(), leaving), ems.end());
-    }
+    if (fair) ems.RemoveAll(u);
     if (u && mAttackSate) mAttackSate->NoteTargetLeft(u);
 }
 
@@ -471,7 +453,7 @@ void FSM::Update() {
     if (ems.empty()) return;
     // Copies: a passive may change what the unit holds while it looks.
     const auto passives = u->psvSkills;
-    const auto enemies = ems;
+    const std::vector<eng::Handle<Unit>> enemies = ems.ToVector();
     for (const auto& p : passives)
         if (p) p->OnEnemiesInRange(enemies);
 }

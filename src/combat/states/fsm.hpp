@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "combat/states/arrival_list.hpp"
 #include "combat/states/vortex_state.hpp"
 #include "engine/core/fields.hpp"
 #include "engine/core/lifetime.hpp"
@@ -65,10 +66,20 @@ class FSM : public eng::Component {
     std::vector<std::shared_ptr<Skill>> ssks;
     // The active states in order of entry (owned by the fields above).
     std::vector<UnitState*> stateList;
-    // Every unit inside the attack range, friend or foe, in order of arrival.
-    std::vector<eng::Handle<Unit>> entitys;
+    // Beside each unit inside the attack range: its side when last looked at, valid while the
+    // side epoch stays `sidesEpoch_`; the scan passes over the owner's own side without
+    // touching those units (they can never be its targets).
+    struct Seen {
+        const Player* side = nullptr;
+        bool fair = false;  // a fair target when it arrived: it is in `ems` too
+        bool foe = false;   // not of the owner's side (as the sides stood when last looked at)
+    };
+    struct NoExtra {};
+    // Every unit inside the attack range, friend or foe, in order of arrival. Arrivals and
+    // departures cost the same however many are inside.
+    ArrivalList<Unit, Seen> entitys;
     // Those that were fair targets when they arrived.
-    std::vector<eng::Handle<Unit>> ems;
+    ArrivalList<Unit, NoExtra> ems;
     // The contact scan may start attacks (the battle controller holds the battle unit back).
     bool canMoveAtk = true;
     // The contact scan may pick targets.
@@ -194,24 +205,9 @@ class FSM : public eng::Component {
     void ExitAndRemove(Pred picks);
     // The enemies in reach that still exist.
     void PruneGone();
-    // Drops entry i of `entitys` (and what stands beside it).
+    // Drops the entry at place i of `entitys`.
     void EraseEntity(std::size_t i);
 
-    // Beside each entry of `entitys` (same order): the unit's identity, and its side when last
-    // looked at, valid while the side epoch stays `sidesEpoch_`. Searches read the compact list
-    // of identities; the scan passes over the owner's own side without touching those units
-    // (they can never be its targets).
-    struct Seen {
-        const Player* side;
-        bool fair;  // a fair target when it arrived: it is in `ems` too
-        bool foe;   // not of the owner's side (as the sides stood when last looked at)
-    };
-    std::vector<const void*> ids_;  // the units, searched on every arrival and departure
-    std::vector<Seen> seen_;
-    // How many entries of `ids_` fall in each bucket of their identity's hash: an arrival
-    // whose bucket is empty is new without a search (most are, in a crowd).
-    static std::size_t Bucket(const void* unit);
-    std::array<std::uint16_t, 1024> present_{};
     std::uint64_t sidesEpoch_ = 0;
     std::size_t foes_ = 0;  // entries marked `foe`: with none, the scan has nobody to try
 };

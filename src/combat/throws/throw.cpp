@@ -141,15 +141,6 @@ void Throw::BindToOwner(eng::Object& entity) {
     if (auto* e = entity.GetComponent<SkillEntity>()) e->Bind(*launcher, nullptr);
 }
 
-void Throw::SetEntityFields(eng::Object& entity, const eng::Data& fields) {
-    auto* e = entity.GetComponent<SkillEntity>();
-    if (!e) return;
-    // The entity reads the values the way its template's would be read; a kind that has no
-    // such field leaves it.
-    eng::FieldReader reader(fields, "thrown object's field for " + entity.name(), &entity);
-    e->Read(reader);
-}
-
 Unit* Throw::EnemyOf(eng::Collider* other) const {
     if (!other) return nullptr;
     Unit* u = other->object().GetComponent<Unit>();

@@ -7,7 +7,6 @@
 
 #include "combat/throws/damage_type.hpp"
 #include "core/base_entity.hpp"
-#include "engine/core/data.hpp"
 #include "engine/core/fields.hpp"
 #include "engine/core/lifetime.hpp"
 #include "engine/core/math.hpp"
@@ -80,6 +79,4 @@ class Throw : public BaseEntity {
     eng::Object* SpawnSkillEntity(int slot, eng::Vec3 at, bool bind);
     // Binds a spawned skill entity to the owner, with no skill.
     void BindToOwner(eng::Object& entity);
-    // Gives the spawned entity's fields their values by name, as its template would.
-    static void SetEntityFields(eng::Object& entity, const eng::Data& fields);
 };

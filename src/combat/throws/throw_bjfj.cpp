@@ -53,8 +53,9 @@ void ThrowBJFJ::BeginFlight() {
     stepCount = static_cast<float>(eng::ToInt(0.5f * way.xy().Length()));
     const eng::Vec3 n = eng::Vec3{-way.y, way.x, 0}.Normalized();
     const int k = eng::Random::Range(10, 20);
-    const eng::Vec3 control = curveStart + way * bendFactor +
-                              n * (static_cast<float>(k) * bendFactor * static_cast<float>(bendSide));
+    const eng::Vec3 control =
+        curveStart + way * bendFactor +
+        n * (static_cast<float>(k) * bendFactor * static_cast<float>(bendSide));
     StartRoutine(FlyAlongCurve(control));
 }
 
@@ -75,11 +76,13 @@ eng::Routine ThrowBJFJ::FlyAlongCurve(eng::Vec3 control) {
             transform().SetPosition(p);
             lastStep = d;
         } else if (!isBack) {
-            if (fi == stepCount + 1) dashEnd = transform().position() + lastStep.Normalized() * kDashLength;
+            if (fi == stepCount + 1)
+                dashEnd = transform().position() + lastStep.Normalized() * kDashLength;
             const eng::Vec3 at = transform().position();
             const eng::Vec3 left = dashEnd - at;
             const float reach = speed * eng::Time::deltaTime;
-            transform().SetPosition(left.Length() <= reach ? dashEnd : at + left.Normalized() * reach);
+            transform().SetPosition(left.Length() <= reach ? dashEnd
+                                                           : at + left.Normalized() * reach);
             if (stepCount + kDashSteps < fi) {
                 Finish();
                 break;

@@ -23,7 +23,8 @@ void ThrowCJB::HitUnit(Unit& unit) {
     Unit* launcher = owner.get();
     const float size = transform().localScale().x;
     // A percentage of the attack: the template's wave is drawn large to make it worth a blow.
-    const int amount = launcher ? eng::ToInt(static_cast<float>(launcher->GetAttack()) * size) / 100 : 0;
+    const int amount =
+        launcher ? eng::ToInt(static_cast<float>(launcher->GetAttack()) * size) / 100 : 0;
     unit.DealDamage(launcher, amount, DamageFlags::NeiGong, AttackDistance::Far, nullptr, nullptr);
     if (unit.SumPassiveThrowReactions(this)) return;
     eng::Rigidbody* body = unit.rb.get();

@@ -2,7 +2,7 @@
 
 #include "core/player_data.hpp"
 #include "core/unit.hpp"
-#include "effects/entities/skill_entity.hpp"
+#include "effects/entities/poisonous_circle.hpp"
 #include "engine/core/numeric.hpp"
 #include "engine/core/random.hpp"
 
@@ -15,11 +15,11 @@ void ThrowDuQiu::OnImpact() {
     eng::Object* circle =
         SpawnSkillEntity(SkillEntity::kPoisonousCircle, transform().position(), true);
     if (!circle) return;
+    auto* poison = circle->GetComponent<PoisonousCircle>();
+    if (!poison) return;
     const float power = static_cast<float>(launcher->attributes->GetInnerPower());
     const int mode = PlayerData::GetInstance()->gameMode;
-    eng::Data fields = eng::Data::MakeObject();
-    fields["damage"] = eng::ToInt(power * 0.2f);
-    fields["spd"] = mode * 15 + 20;
-    fields["duVal"] = mode * 5 + 10;
-    SetEntityFields(*circle, fields);
+    poison->damage = eng::ToInt(power * 0.2f);
+    poison->spd = mode * 15 + 20;
+    poison->duVal = mode * 5 + 10;
 }

@@ -35,8 +35,8 @@ void ThrowFD::HitUnit(Unit& unit) {
     const int mask = PerkSystem::GetInstance().flyingKnifeMask;
     if (!PerkSystem::IsBattleUnitWithFlags(launcher, mask, PerkSystem::kBit2))
         unit.AddOuterDefenceBonus(kDefenceCut);
-    const int dealt =
-        unit.DealDamage(launcher, damage, DamageFlags::WaiGong, AttackDistance::Far, nullptr, nullptr);
+    const int dealt = unit.DealDamage(launcher, damage, DamageFlags::WaiGong, AttackDistance::Far,
+                                      nullptr, nullptr);
     if (reacted) return;
     if (launcher && PerkSystem::IsBattleUnitWithFlags(launcher, mask, PerkSystem::kBit1))
         launcher->ChangeHp(eng::ToInt(static_cast<float>(dealt) * kHealShare), nullptr, nullptr,

@@ -36,8 +36,8 @@ void ThrowHSY::HitUnit(Unit& unit) {
     TemplateLibrary* library = TemplateLibrary::instance;
     BattleController* battle = BattleController::instance;
     if (!library || !battle) return;
-    eng::Object* fx = scene().Instantiate(library->GetEffect(kHitEffect).name,
-                                          unit.transform().position());
+    eng::Object* fx =
+        scene().Instantiate(library->GetEffect(kHitEffect).name, unit.transform().position());
     if (fx)
         battle->StartRoutine(
             BaseEntity::DestroyEffectAfter(eng::Handle<BaseEntity>(), fx, kHitEffectLife));

@@ -2,7 +2,7 @@
 
 #include "core/player_data.hpp"
 #include "core/unit.hpp"
-#include "effects/entities/skill_entity.hpp"
+#include "effects/entities/thunder_power.hpp"
 #include "engine/core/numeric.hpp"
 
 JIANGHU_COMPONENT(ThrowLeiQiu);
@@ -13,10 +13,10 @@ void ThrowLeiQiu::OnImpact() {
     eng::Object* field =
         SpawnSkillEntity(SkillEntity::kThunderPower, transform().position(), false);
     if (!field) return;
-    const float power = static_cast<float>(launcher->attributes->GetInnerPower());
-    eng::Data fields = eng::Data::MakeObject();
-    fields["damage"] = eng::ToInt(power * 0.5f);
-    fields["ruoVal"] = PlayerData::GetInstance()->gameMode * 8 + 10;
-    SetEntityFields(*field, fields);
+    if (auto* thunder = field->GetComponent<ThunderPower>()) {
+        const float power = static_cast<float>(launcher->attributes->GetInnerPower());
+        thunder->damage = eng::ToInt(power * 0.5f);
+        thunder->ruoVal = PlayerData::GetInstance()->gameMode * 8 + 10;
+    }
     BindToOwner(*field);
 }

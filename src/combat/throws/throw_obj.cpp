@@ -5,6 +5,7 @@
 #include "core/damage_flags.hpp"
 #include "core/game_util.hpp"
 #include "core/unit.hpp"
+#include "engine/core/time.hpp"
 #include "engine/physics/collider.hpp"
 
 JIANGHU_COMPONENT(ThrowObj);
@@ -18,8 +19,13 @@ void ThrowObj::OnTriggerEnter(eng::Collider* other) {
     if (Unit* u = EnemyOf(other)) touching.push_back(u);
     if (!burstStarted && !touching.empty()) {
         burstStarted = true;
-        StartRoutine(BurstRoutine());
+        burstFrame = eng::Time::frameCount;
     }
+}
+
+void ThrowObj::Update() {
+    Throw::Update();
+    if (burstStarted && eng::Time::frameCount > burstFrame && !object().IsDestroying()) Burst();
 }
 
 void ThrowObj::OnTriggerExit(eng::Collider* other) {
@@ -31,8 +37,7 @@ void ThrowObj::OnTriggerExit(eng::Collider* other) {
     if (it != touching.end()) touching.erase(it);
 }
 
-eng::Routine ThrowObj::BurstRoutine() {
-    co_await eng::NextFrame();
+void ThrowObj::Burst() {
     Unit* launcher = owner.get();
     // A copy: a blow may kill a unit, and its leaving must not upset the walk.
     const std::vector<eng::Handle<Unit>> struck = touching;

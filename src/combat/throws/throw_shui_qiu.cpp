@@ -6,7 +6,7 @@
 #include "core/text_table.hpp"
 #include "core/unit.hpp"
 #include "effects/buffs/buff_handler.hpp"
-#include "effects/entities/skill_entity.hpp"
+#include "effects/entities/fountain.hpp"
 #include "engine/core/numeric.hpp"
 #include "engine/core/random.hpp"
 
@@ -15,10 +15,9 @@ JIANGHU_LEVEL_DESCRIBER(ping, [](int level) { return ThrowShuiQiu::BuildDescript
 
 std::string ThrowShuiQiu::BuildDescription(int level) {
     const std::string& suffix = TextTable::GetText("throw_shuiqiu_suffix");
-    return GameUtil::FormatHighlighted(TextTable::GetText("throw_shuiqiu_desc"),
-                                       std::to_string(Chance(level)) + suffix,
-                                       std::to_string(level * 30 + 100) + suffix,
-                                       std::to_string(level * 5 + 10) + suffix);
+    return GameUtil::FormatHighlighted(
+        TextTable::GetText("throw_shuiqiu_desc"), std::to_string(Chance(level)) + suffix,
+        std::to_string(level * 30 + 100) + suffix, std::to_string(level * 5 + 10) + suffix);
 }
 
 void ThrowShuiQiu::OnImpact() {
@@ -30,9 +29,8 @@ void ThrowShuiQiu::OnImpact() {
     eng::Object* fountain = SpawnSkillEntity(SkillEntity::kFountain,
                                              transform().position() - eng::Vec3{0, 1, 0}, false);
     if (fountain) {
-        eng::Data fields = eng::Data::MakeObject();
-        fields["damage"] = eng::ToInt(static_cast<float>(lv * 30 + 100) * power / 100.0f);
-        SetEntityFields(*fountain, fields);
+        if (auto* spout = fountain->GetComponent<Fountain>())
+            spout->damage = eng::ToInt(static_cast<float>(lv * 30 + 100) * power / 100.0f);
         BindToOwner(*fountain);
     }
     launcher->ChangeHp(eng::ToInt(power * static_cast<float>(lv * 5 + 10) / 100.0f), nullptr,

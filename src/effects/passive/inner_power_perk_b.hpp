@@ -9,6 +9,6 @@ class InnerPowerPerkB : public PerkSkill {
     InnerPowerPerkB();
 
     std::vector<int> LevelValues(int level) const override;
-    // The volley of each interval; empty until the thrown objects and fields it sends exist.
+    // Lays one trap at the owner's feet.
     void OnTick() override;
 };

@@ -10,6 +10,8 @@ class InnerPowerPerkC : public PerkSkill {
     InnerPowerPerkC();
 
     std::vector<int> LevelValues(int level) const override;
-    // The volley of each interval; empty until the thrown objects and fields it sends exist.
+    // A storm ahead of the owner, and one behind with the second upgrade.
     void OnTick() override;
+    // (80 × level + 100) % of the owner's inner power.
+    int StormDamage() const;
 };

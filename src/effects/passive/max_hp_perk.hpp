@@ -10,6 +10,9 @@ class SkillEntity;
 
 class MaxHpPerk : public PerkSkill {
   public:
+    // The hood sits this far above the owner's feet.
+    static constexpr float kHoodRise = 2;
+
     // Inner-power damage the hood can still absorb.
     int shield = 0;
     // The current hood.
@@ -18,6 +21,18 @@ class MaxHpPerk : public PerkSkill {
     MaxHpPerk();
 
     std::vector<int> LevelValues(int level) const override;
-    // The volley of each interval; empty until the thrown objects and fields it sends exist.
+    // Puts up a new hood with a full shield.
     void OnTick() override;
+    // The countdown, held at its start while the shield lasts; the hood goes the frame after
+    // the shield is used up.
+    void Tick() override;
+    // Inner-power hits spend the shield first; what is beyond it reaches the owner.
+    int OnHit(Unit* attacker, int amount, int hitFlags, AttackDistance distance,
+              Skill* skill) override;
+
+    // (20 × level + 30) % of the inner power, + 2 % of the maximum hit points with the first
+    // upgrade.
+    int HoodDamage() const;
+    // (10 × level + 20) % of the maximum hit points.
+    int ShieldAmount() const;
 };

@@ -221,11 +221,29 @@ bool Object::SendMessage(std::string_view name) {
     return any;
 }
 
+const std::vector<Component*>& Object::ContactTakers() const {
+    if (contactTakersStale_) {
+        contactTakers_.clear();
+        constexpr std::uint8_t kAll = Component::kTriggerEnterCall | Component::kTriggerExitCall |
+                                      Component::kCollisionEnterCall |
+                                      Component::kCollisionExitCall;
+        for (const auto& c : components_)
+            if (c->contactLeftAsIs_ != kAll) contactTakers_.push_back(c.get());
+        contactTakersStale_ = false;
+    }
+    return contactTakers_;
+}
+
+void Component::LeftAsIs(std::uint8_t call) {
+    contactLeftAsIs_ |= call;
+    if (object_) object_->contactTakersStale_ = true;
+}
+
 void Object::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     components_.push_back(std::move(c));
-    found_.clear();
+    ComponentsChanged();
     scene_.Register(raw);
     if (awoken_ && activeInHierarchy()) {
         raw->awoken_ = true;
@@ -505,7 +523,7 @@ void Scene::FlushDestroyed() {
             list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
         for (Component* c : comps) {
             auto& list = c->object_->components_;
-            c->object_->found_.clear();
+            c->object_->ComponentsChanged();
             for (auto it = list.begin(); it != list.end(); ++it)
                 if (it->get() == c) {
                     (*it)->EndLife();

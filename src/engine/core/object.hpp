@@ -150,6 +150,9 @@ public:
         return out;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The components that may take contact calls, in component order: all but those found to
+    // leave every contact call as it is. Kept until the components change.
+    const std::vector<Component*>& ContactTakers() const;
 
     // Calls every handler registered under this name by the components of this object.
     // Returns whether any handler ran. (Animation events arrive this way.)
@@ -181,6 +184,12 @@ private:
         void* component;  // the answer as the asked type, or none
     };
     mutable std::vector<Found> found_;  // GetComponent's answers since components_ changed
+    mutable std::vector<Component*> contactTakers_;
+    mutable bool contactTakersStale_ = true;
+    void ComponentsChanged() {
+        found_.clear();
+        contactTakersStale_ = true;
+    }
     Transform transform_;
 };
 
@@ -211,11 +220,17 @@ public:
     virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-    // Physics contacts, reported after the physics step.
-    virtual void OnTriggerEnter(Collider* /*other*/) {}
-    virtual void OnTriggerExit(Collider* /*other*/) {}
-    virtual void OnCollisionEnter(Collider* /*other*/) {}
-    virtual void OnCollisionExit(Collider* /*other*/) {}
+    // Physics contacts, reported after the physics step. A component that leaves one of these
+    // as it is tells so on the first call, and is called for that kind no more (an override
+    // never calls them).
+    virtual void OnTriggerEnter(Collider* /*other*/) { LeftAsIs(kTriggerEnterCall); }
+    virtual void OnTriggerExit(Collider* /*other*/) { LeftAsIs(kTriggerExitCall); }
+    virtual void OnCollisionEnter(Collider* /*other*/) { LeftAsIs(kCollisionEnterCall); }
+    virtual void OnCollisionExit(Collider* /*other*/) { LeftAsIs(kCollisionExitCall); }
+    static constexpr std::uint8_t kTriggerEnterCall = 1, kTriggerExitCall = 2,
+                                  kCollisionEnterCall = 4, kCollisionExitCall = 8;
+    // Whether the component may do something with that contact call.
+    bool TakesContact(std::uint8_t call) const { return !(contactLeftAsIs_ & call); }
     // The object's physics layer changed.
     virtual void OnLayerChanged() {}
     // Reads this component's fields from its template.
@@ -241,6 +256,8 @@ private:
     bool destroyed_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool noUpdate_ = false, noLateUpdate_ = false;  // found to have no such step
+    std::uint8_t contactLeftAsIs_ = 0;              // contact calls found to do nothing
+    void LeftAsIs(std::uint8_t call);
     std::vector<std::pair<std::string, std::function<void()>>> messages_;
 };
 

@@ -93,14 +93,26 @@ Camera* RenderWorld::MainCamera() const {
 }
 
 std::vector<WorldGraphic*> RenderWorld::SortedGraphics() const {
-    std::vector<WorldGraphic*> out;
+    // Each graphic's keys are read once (its depth walks up the parent chain), not once per
+    // comparison.
+    struct Keyed {
+        int layer, order;
+        float depth;
+        WorldGraphic* g;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(graphics_.items.size());
     for (const auto& h : graphics_.items)
-        if (WorldGraphic* g = h.get(); g && g->isActiveAndEnabled()) out.push_back(g);
-    std::stable_sort(out.begin(), out.end(), [](const WorldGraphic* a, const WorldGraphic* b) {
-        if (a->sortingLayer() != b->sortingLayer()) return a->sortingLayer() < b->sortingLayer();
-        if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
-        return a->depth() > b->depth();  // farther (larger z) first, so nearer ones cover them
+        if (WorldGraphic* g = h.get(); g && g->isActiveAndEnabled())
+            keyed.push_back({g->sortingLayer(), g->sortingOrder(), g->depth(), g});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.depth > b.depth;  // farther (larger z) first, so nearer ones cover them
     });
+    std::vector<WorldGraphic*> out;
+    out.reserve(keyed.size());
+    for (const Keyed& k : keyed) out.push_back(k.g);
     return out;
 }
 

@@ -8,14 +8,13 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <regex>
 #include <sstream>
 
 #include "engine/core/assets.hpp"
 #include "engine/core/log.hpp"
-#include "engine/render/renderer.hpp"
 #include "engine/render/runtime_sprite.hpp"
 #include "engine/core/storage.hpp"
+#include "engine/render/renderer.hpp"
 
 namespace eng {
 
@@ -26,11 +25,30 @@ std::map<std::string, std::unique_ptr<SpriteAsset>, std::less<>>& Cache() {
     return cache;
 }
 
-// The value of attribute `name` on the <svg> element, or empty.
-std::string Attribute(const std::string& svgTag, const std::string& name) {
-    std::regex re("[\\s]" + name + "\\s*=\\s*[\"']([^\"']*)[\"']");
-    std::smatch m;
-    if (std::regex_search(svgTag, m, re)) return m[1].str();
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The value of attribute `name` on the <svg> element, or empty: the first place where the
+// name follows a blank and an `=` and a quoted value follow it (spaces allowed round the `=`).
+// A plain scan: this runs for every sprite on its first use, where a pattern would be compiled
+// each time.
+std::string Attribute(std::string_view svgTag, std::string_view name) {
+    const std::size_t n = svgTag.size();
+    for (std::size_t at = svgTag.find(name, 1); at != std::string_view::npos;
+         at = svgTag.find(name, at + 1)) {
+        if (!IsSpace(svgTag[at - 1])) continue;
+        std::size_t i = at + name.size();
+        while (i < n && IsSpace(svgTag[i])) ++i;
+        if (i == n || svgTag[i] != '=') continue;
+        ++i;
+        while (i < n && IsSpace(svgTag[i])) ++i;
+        if (i == n || (svgTag[i] != '"' && svgTag[i] != '\'')) continue;
+        const std::size_t from = ++i;
+        while (i < n && svgTag[i] != '"' && svgTag[i] != '\'') ++i;
+        if (i == n) continue;
+        return std::string(svgTag.substr(from, i - from));
+    }
     return {};
 }
 
@@ -54,13 +72,12 @@ std::vector<float> Numbers(const std::string& v) {
 }  // namespace
 
 SpriteAsset SpriteAsset::Parse(std::string_view svgText, std::string_view source) {
-    std::string text(svgText);
-    auto start = text.find("<svg");
-    if (start == std::string::npos)
+    auto start = svgText.find("<svg");
+    if (start == std::string_view::npos)
         throw AssetError("sprite " + std::string(source) + " is not an SVG picture (no <svg>)");
-    auto end = text.find('>', start);
-    std::string tag =
-        text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    auto end = svgText.find('>', start);
+    std::string_view tag =
+        svgText.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     SpriteAsset s;
     float w = Length(Attribute(tag, "width"));
     float h = Length(Attribute(tag, "height"));

@@ -8,12 +8,13 @@
 #include "combat/throws/throw_shui_qiu.hpp"
 #include "core/player_data.hpp"
 #include "effects/buffs/buff_handler.hpp"
+#include "effects/entities/fountain.hpp"
+#include "effects/entities/poisonous_circle.hpp"
+#include "effects/entities/thunder_power.hpp"
 #include "engine/core/random.hpp"
 #include "throw_kinds_fixture.hpp"
 
 using namespace throws_testing;
-
-JIANGHU_COMPONENT(FieldProbe);
 
 namespace {
 
@@ -54,56 +55,60 @@ struct ChanceCase {
 
 TEST_F(BallsTest, EachBallLeavesItsFieldAsOftenAsItsChanceSays) {
     const ChanceCase cases[] = {
-        {"throw_shuiqiu", 1, 25, true},  {"throw_shuiqiu", 1, 26, false},
-        {"throw_shuiqiu", 10, 97, true}, {"throw_shuiqiu", 10, 98, false},
+        {"throw_shuiqiu", 1, 25, true},   {"throw_shuiqiu", 1, 26, false},
+        {"throw_shuiqiu", 10, 97, true},  {"throw_shuiqiu", 10, 98, false},
         {"throw_shuiqiu", 10, 99, false}, {"throw_duqiu", 1, 29, true},
-        {"throw_duqiu", 1, 30, false},   {"throw_leiqiu", 1, 99, true},
+        {"throw_duqiu", 1, 30, false},    {"throw_leiqiu", 1, 99, true},
     };
     for (const ChanceCase& c : cases) {
         SCOPED_TRACE(std::string(c.templ) + " level " + std::to_string(c.level) + " draw " +
                      std::to_string(c.draw));
         aim.unit->transform().SetPosition({10, 0, 0});
         ThrowAndLand(c.templ, c.level, c.draw);
-        EXPECT_EQ(Probe() != nullptr, c.spawns);
-        if (FieldProbe* p = Probe()) scene.Destroy(&p->object());
+        EXPECT_EQ(Field() != nullptr, c.spawns);
+        if (SkillEntity* p = Field()) scene.Destroy(&p->object());
         Frames(1);
     }
 }
 
 TEST_F(BallsTest, TheFieldsTakeTheirValuesFromInnerPowerLevelAndMode) {
     PlayerData::GetInstance()->gameMode = 2;
-    struct Case {
-        const char* templ;
-        int level;
-        eng::Vec3 at;
-        int damage, spd, duVal, ruoVal;
-        bool boundFirst;
+    const auto check = [&](SkillEntity* e, eng::Vec3 at) {
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->owner.get(), hero.unit);
+        EXPECT_TRUE(e->skill.expired());
+        EXPECT_NEAR(e->transform().position().x, at.x, 1e-3f);
+        EXPECT_NEAR(e->transform().position().y, at.y, 1e-3f);
     };
-    const Case cases[] = {
-        // (3 × 30 + 100) % of 100; one unit below the landing, which aims at the body.
-        {"throw_shuiqiu", 3, {10, 1, 0}, 190, -1, -1, -1, false},
-        // A fifth of 100; spd 2 × 15 + 20, duVal 2 × 5 + 10; bound before its values.
-        {"throw_duqiu", 1, {10, 0, 0}, 20, 50, 20, -1, true},
-        // Half of 100; 2 × 8 + 10.
-        {"throw_leiqiu", 1, {10, 0, 0}, 50, -1, -1, 26, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.templ);
-        aim.unit->transform().SetPosition({10, 0, 0});
-        ThrowAndLand(c.templ, c.level, 0);
-        FieldProbe* p = Probe();
-        ASSERT_NE(p, nullptr);
-        EXPECT_EQ(p->damage, c.damage);
-        EXPECT_EQ(p->spd, c.spd);
-        EXPECT_EQ(p->duVal, c.duVal);
-        EXPECT_EQ(p->ruoVal, c.ruoVal);
-        EXPECT_EQ(p->boundBeforeFields, c.boundFirst);
-        EXPECT_EQ(p->owner.get(), hero.unit);
-        EXPECT_TRUE(p->skill.expired());
-        EXPECT_NEAR(p->transform().position().x, c.at.x, 1e-3f);
-        EXPECT_NEAR(p->transform().position().y, c.at.y, 1e-3f);
-        scene.Destroy(&p->object());
-        Frames(1);
+    // (3 × 30 + 100) % of 100, one unit below the landing, which aims at the body.
+    ThrowAndLand("throw_shuiqiu", 3, 0);
+    Fountain* spout = Field<Fountain>();
+    check(spout, {10, 1, 0});
+    if (spout) {
+        EXPECT_EQ(spout->damage, 190);
+        scene.Destroy(&spout->object());
+    }
+    Frames(1);
+    // A fifth of 100; spd 2 × 15 + 20, duVal 2 × 5 + 10.
+    aim.unit->transform().SetPosition({10, 0, 0});
+    ThrowAndLand("throw_duqiu", 1, 0);
+    PoisonousCircle* circle = Field<PoisonousCircle>();
+    check(circle, {10, 0, 0});
+    if (circle) {
+        EXPECT_EQ(circle->damage, 20);
+        EXPECT_EQ(circle->spd, 50);
+        EXPECT_EQ(circle->duVal, 20);
+        scene.Destroy(&circle->object());
+    }
+    Frames(1);
+    // Half of 100; 2 × 8 + 10.
+    aim.unit->transform().SetPosition({10, 0, 0});
+    ThrowAndLand("throw_leiqiu", 1, 0);
+    ThunderPower* thunder = Field<ThunderPower>();
+    check(thunder, {10, 0, 0});
+    if (thunder) {
+        EXPECT_EQ(thunder->damage, 50);
+        EXPECT_EQ(thunder->ruoVal, 26);
     }
 }
 
@@ -137,7 +142,7 @@ TEST_F(BallsTest, ABallKnockedBackByATraitLeavesNothing) {
         Frames(60 * 5);
         eng::Random::ClearScript();
         EXPECT_FALSE(h);
-        EXPECT_EQ(Probe(), nullptr);
+        EXPECT_EQ(Field(), nullptr);
     }
     EXPECT_EQ(blocker.log->hits.size(), 3u);
 }

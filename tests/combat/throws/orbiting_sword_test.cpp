@@ -25,8 +25,8 @@ class OrbitingSwordTest : public ThrowKindsTest {
         return s;
     }
     float Radius(const ThrowHSY& s) const {
-        const eng::Vec3 d = s.transform().position() - hero.unit->transform().position() -
-                            eng::Vec3{0, 2, 0};
+        const eng::Vec3 d =
+            s.transform().position() - hero.unit->transform().position() - eng::Vec3{0, 2, 0};
         return d.xy().Length();
     }
     Fighter hero;

@@ -1,8 +1,8 @@
 #pragma once
 // Fighters and a shelf for the thrown kinds: the fighters of the state-machine tests (attack
 // 7, inner power 9, kinematic boxes, real triggers), the shipped templates of the kinds, a
-// counted hit effect in effect slot 23, and field probes in the skill-entity slots the balls
-// fill, which read the fields the balls set by name.
+// counted hit effect in effect slot 23, and the shipped fields in the skill-entity slots the
+// balls fill.
 #include <memory>
 #include <string>
 
@@ -19,25 +19,6 @@
 namespace throws_testing {
 
 using fsm_testing::Fighter;
-
-// Stands in for the field kinds in the balls' slots: keeps the values it was given.
-class FieldProbe : public SkillEntity {
-  public:
-    int damage = -1;
-    int spd = -1;
-    int duVal = -1;
-    int ruoVal = -1;
-    // The owner it had when each field was first set (binding before or after).
-    bool boundBeforeFields = false;
-    void Read(eng::FieldReader& f) override {
-        SkillEntity::Read(f);
-        if (f.Has("damage")) boundBeforeFields = static_cast<bool>(owner);
-        f.Field("damage", damage);
-        f.Field("spd", spd);
-        f.Field("duVal", duVal);
-        f.Field("ruoVal", ruoVal);
-    }
-};
 
 // Answers every thrown object the way the deflecting traits do: dispel (0) or knock back (1).
 class ThrowAnswer : public PassiveSkill {
@@ -71,15 +52,14 @@ class ThrowKindsTest : public fsm_testing::FsmTest {
 
     ThrowKindsTest() {
         PerkSystem::ResetInstance();
-        eng::Assets::AddTemplate(kSwordHit, eng::Data::Parse(R"({"name": "ThrowKindsSwordHit"})", "test"));
-        eng::Assets::AddTemplate("ThrowKindsField", eng::Data::Parse(
-            R"({"name": "ThrowKindsField", "components": [{"type": "FieldProbe"}]})", "test"));
+        eng::Assets::AddTemplate(kSwordHit,
+                                 eng::Data::Parse(R"({"name": "ThrowKindsSwordHit"})", "test"));
         TemplateLibrary& library = *TemplateLibrary::instance;
         library.effects[23] = kSwordHit;
         library.skEntitys.assign(20, eng::TemplateRef());
-        for (int slot : {SkillEntity::kPoisonousCircle, SkillEntity::kFountain,
-                         SkillEntity::kThunderPower})
-            library.skEntitys[std::size_t(slot)] = "ThrowKindsField";
+        library.skEntitys[SkillEntity::kPoisonousCircle] = "sk_poisonous_circle";
+        library.skEntitys[SkillEntity::kFountain] = "sk_fountain";
+        library.skEntitys[SkillEntity::kThunderPower] = "sk_thunder_power";
     }
     ~ThrowKindsTest() override { PerkSystem::ResetInstance(); }
 
@@ -103,10 +83,12 @@ class ThrowKindsTest : public fsm_testing::FsmTest {
         battle->btlUnit = &u;
         PerkSystem::GetInstance().*mask |= bits;
     }
-    FieldProbe* Probe() {
+    // The first skill entity of the kind in the scene, or none.
+    template <class T = SkillEntity>
+    T* Field() {
         for (eng::Object* o : scene.roots())
             if (!o->IsDestroying())
-                if (auto* p = o->GetComponent<FieldProbe>()) return p;
+                if (auto* p = o->GetComponent<T>()) return p;
         return nullptr;
     }
     static bool InHitback(Fighter& f) { return f.unit->GetFSM()->HasActiveState<HitbackState>(); }

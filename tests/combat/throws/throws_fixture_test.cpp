@@ -31,7 +31,7 @@ TEST_F(ThrowsFixtureTest, TheDriverFiresEveryKindInTurnAndAgain) {
     text << in.rdbuf();
     eng::Assets::AddScene("throws", eng::Data::Parse(text.str(), path));
     scene.Load("throws");
-    const std::set<std::string> kinds = {"FJ",  "PK",  "CJB", "FD",  "HHuo",    "BJFJ",
+    const std::set<std::string> kinds = {"FJ",  "PK",  "CJB", "FD",      "HHuo",  "BJFJ",
                                          "HSY", "HXS", "FHL", "ShuiQiu", "DuQiu", "LeiQiu"};
     std::set<std::string> seen;
     int repeats = 0;
@@ -48,12 +48,14 @@ TEST_F(ThrowsFixtureTest, TheDriverFiresEveryKindInTurnAndAgain) {
 }
 
 TEST_F(ThrowsFixtureTest, AThrowStepWithoutTemplateOrWithAnUnknownLaunchIsRefused) {
-    for (const char* step : {R"({"kind": "throw", "how": "straight", "owner": "A"})",
-                             R"({"kind": "throw", "how": "spin", "template": "throw_fj", "owner": "A"})",
-                             R"({"kind": "throw", "how": "at", "template": "throw_bjfj", "owner": "A"})"}) {
+    for (const char* step :
+         {R"({"kind": "throw", "how": "straight", "owner": "A"})",
+          R"({"kind": "throw", "how": "spin", "template": "throw_fj", "owner": "A"})",
+          R"({"kind": "throw", "how": "at", "template": "throw_bjfj", "owner": "A"})"}) {
         SCOPED_TRACE(step);
-        const std::string text = std::string(R"({"name": "Bad", "components": [{"type": "SceneDriver", "steps": [)") +
-                                 step + "]}]}";
+        const std::string text =
+            std::string(R"({"name": "Bad", "components": [{"type": "SceneDriver", "steps": [)") +
+            step + "]}]}";
         eng::Assets::AddTemplate("ThrowsFixtureBad", eng::Data::Parse(text, "test"));
         EXPECT_THROW(scene.Instantiate("ThrowsFixtureBad"), std::exception);
     }
