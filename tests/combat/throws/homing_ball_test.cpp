@@ -27,11 +27,11 @@ TEST_F(HomingBallTest, ABallTwentyUnitsFromAStandingTargetExplodesOnItAfterAbout
     eng::Handle<ThrowHHuo> b = Ball({0, 0, 0});
     b->Launch(hero.unit, nullptr, foe.unit, true);
     const int frames = FramesUntil([&] { return !b; }, 400);
-    // 5t + 1.5t² comes within 1 unit after about 2.26 s; the arrival is a blast without a blow
-    // unless the target's box was touched on the frame before.
+    // 5t + 1.5t² comes within 1 unit after about 2.26 s; the ball's reach touches the target's
+    // box a little before, so the blast comes with its blow.
     EXPECT_GT(frames, 125);
     EXPECT_LT(frames, 140);
-    EXPECT_LE(foe.log->hits.size(), 1u);
+    EXPECT_EQ(foe.log->hits.size(), 1u);
     for (const auto& hit : foe.log->hits) {
         EXPECT_EQ(hit.amount, 14);
         EXPECT_EQ(hit.flags, DamageFlags::NeiGong);
