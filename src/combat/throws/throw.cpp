@@ -1,5 +1,6 @@
 #include "combat/throws/throw.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "combat/weapons/weapon.hpp"
@@ -7,6 +8,7 @@
 #include "core/game_util.hpp"
 #include "core/jump.hpp"
 #include "core/unit.hpp"
+#include "effects/entities/skill_entity.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/core/time.hpp"
@@ -115,6 +117,28 @@ void Throw::SetSpinAngle(float angle) {
 
 void Throw::ShowImpact(float seconds) {
     SpawnEffect(effectPrefab, seconds, eng::Vec3{}, true, true, 0);
+}
+
+void Throw::ForgetToucher(std::vector<eng::Handle<Unit>>& touching, eng::Collider* other) {
+    if (!other) return;
+    Unit* u = other->object().GetComponent<Unit>();
+    if (!u) return;
+    auto it = std::find_if(touching.begin(), touching.end(),
+                           [u](const eng::Handle<Unit>& h) { return h.get() == u; });
+    if (it != touching.end()) touching.erase(it);
+}
+
+eng::Object* Throw::SpawnSkillEntity(int slot, eng::Vec3 at, bool bind) {
+    if (!owner) return nullptr;
+    eng::Object* entity = SkillEntity::SpawnFromSlot(scene(), slot, at);
+    if (entity && bind) BindToOwner(*entity);
+    return entity;
+}
+
+void Throw::BindToOwner(eng::Object& entity) {
+    Unit* launcher = owner.get();
+    if (!launcher) return;
+    if (auto* e = entity.GetComponent<SkillEntity>()) e->Bind(*launcher, nullptr);
 }
 
 Unit* Throw::EnemyOf(eng::Collider* other) const {

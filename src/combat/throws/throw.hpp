@@ -3,6 +3,7 @@
 // launched it moves by itself, strikes units of other sides that touch its trigger, and removes
 // itself. The kinds change how it flies and what a hit does.
 #include <memory>
+#include <vector>
 
 #include "combat/throws/damage_type.hpp"
 #include "core/base_entity.hpp"
@@ -70,4 +71,12 @@ class Throw : public BaseEntity {
     Unit* EnemyOf(eng::Collider* other) const;
     // The impact effect where the object is, for `seconds`, and nothing when it has none.
     void ShowImpact(float seconds);
+    // Drops the first listing of the collider's unit (an object that lists the units
+    // touching it before its launch).
+    static void ForgetToucher(std::vector<eng::Handle<Unit>>& touching, eng::Collider* other);
+    // A copy of the skill-entity template of a library slot at the point, bound to the owner
+    // with no skill when `bind` is set; none without an owner.
+    eng::Object* SpawnSkillEntity(int slot, eng::Vec3 at, bool bind);
+    // Binds a spawned skill entity to the owner, with no skill.
+    void BindToOwner(eng::Object& entity);
 };
