@@ -1,11 +1,13 @@
 // The game's entry point: command line, start scene, main loop.
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/input_script.hpp"
 #include "app/options.hpp"
 #include "engine/sdl/app_window.hpp"
 #include "engine/core/assets.hpp"
@@ -20,7 +22,7 @@
 #include "engine/core/time.hpp"
 
 namespace {
-constexpr const char* kStartScene = "fight";
+constexpr const char* kStartScene = "battle";
 }
 
 const char* UsageText() {
@@ -31,6 +33,7 @@ const char* UsageText() {
            "  --data-dir DIR    keep saves and preferences in DIR\n"
            "  --scene NAME      start in the named scene\n"
            "  --screenshot FILE with --frames: save the last frame as FILE in the data folder\n"
+           "  --script FILE     play the input of FILE frame by frame, unpaced, then exit\n"
            "  --help            show this text\n";
 }
 
@@ -57,6 +60,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
                 o.scene = value(i);
             } else if (a == "--screenshot") {
                 o.screenshot = value(i);
+            } else if (a == "--script") {
+                o.script = value(i);
             } else if (a == "--help" || a == "-h") {
                 o.help = true;
             } else {
@@ -83,6 +88,13 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    std::optional<InputScript> script;
+    try {
+        if (!opt.script.empty()) script = InputScript::Load(opt.script);
+    } catch (const ScriptError& e) {
+        std::fprintf(stderr, "jianghu: %s\n", e.what());
+        return 2;
+    }
     try {
         if (!opt.dataDir.empty()) eng::Storage::SetDataDir(opt.dataDir);
         eng::Random::Seed(opt.seed.value_or(static_cast<std::uint64_t>(
@@ -103,15 +115,28 @@ int main(int argc, char** argv) {
         const auto frameTime = std::chrono::microseconds(static_cast<long>(frame * 1e6f));
         auto next = std::chrono::steady_clock::now();
         for (long n = 0; !opt.frames || n < *opt.frames; ++n) {
+            // A script's events of this frame go in before the frame's input is read.
+            bool scriptEnds = false;
+            if (script) {
+                try {
+                    scriptEnds = script->Apply(n, scene) || n >= script->lastFrame();
+                } catch (const ScriptError& e) {
+                    std::fprintf(stderr, "jianghu: %s\n", e.what());
+                    scene.onFrameEnd = nullptr;
+                    scene.Clear();
+                    eng::Audio::Close();
+                    eng::Text::Shutdown();
+                    return 2;
+                }
+            }
             window.PollEvents();
             if (opt.frames && n + 1 == *opt.frames && !opt.screenshot.empty())
                 eng::Screen::CaptureScreenshot(opt.screenshot);
-            // Escape leaves the game until the game's own screens take the key over.
-            if (eng::Input::GetKeyDown(eng::Key::Escape)) eng::Screen::Quit();
             scene.Step(frame);
-            if (eng::Screen::QuitRequested()) break;
+            if (eng::Screen::QuitRequested() || scriptEnds) break;
             // A window keeps real time; so does an endless headless run, instead of spinning.
-            if (!window.headless() || !opt.frames) {
+            // A script runs as fast as it can: its steps count frames, not seconds.
+            if (!script && (!window.headless() || !opt.frames)) {
                 next += frameTime;
                 auto now = std::chrono::steady_clock::now();
                 if (next < now - 4 * frameTime)
