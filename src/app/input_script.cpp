@@ -95,7 +95,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
             s.kind = Step::Kind::KeyUp;
             script.Add(frame, s);  // the input layer lets the release land a frame later
         } else if (cmd == "click") {
-            if (args == 1) {
+            float half = 0;
+            if (args == 1 && !ReadNumber(w[2], half)) {  // a lone number is half a point
                 s.kind = Step::Kind::ClickPath;
                 s.text = w[2];
                 script.Add(frame, s);

@@ -255,9 +255,11 @@ void BattleController::RefreshStatTexts() {
         if (eng::UiText* t = h.get()) t->SetText(text);
     };
     auto caption = [](const char* key) { return TextTable::GetText(key); };
-    set(textHP, std::to_string(rec->GetHp()) + kHpSeparator + std::to_string(rec->GetMaxHp()));
-    set(textHdd,
-        std::to_string(hero->hudun) + kHpSeparator + std::to_string(rec->GetMaxShield()));
+    if (textHP)
+        set(textHP, std::to_string(rec->GetHp()) + kHpSeparator + std::to_string(rec->GetMaxHp()));
+    if (textHdd)
+        set(textHdd,
+            std::to_string(hero->hudun) + kHpSeparator + std::to_string(rec->GetMaxShield()));
     if (textAtk) set(textAtk, caption("hud_attack") + std::to_string(hero->GetAttack()));
     if (textNl) set(textNl, caption("hud_inner_power") + std::to_string(rec->GetInnerPower()));
     if (textWF)
@@ -271,7 +273,7 @@ void BattleController::RefreshStatTexts() {
         set(textCrtS, caption("hud_crit_damage") + std::to_string(rec->GetCritDamage()) + kPercent);
     if (textEva)
         set(textEva, caption("hud_dodge_rate") + std::to_string(rec->GetDodgeRate()) + kPercent);
-    set(textLingShi, std::to_string(PlayerData::GetInstance()->spiritStones));
+    if (textLingShi) set(textLingShi, std::to_string(PlayerData::GetInstance()->spiritStones));
 }
 
 void BattleController::RefreshBars() {

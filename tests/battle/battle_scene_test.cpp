@@ -1,0 +1,88 @@
+// The shipped battle scene: every link of the controller and the HUD is set, its panels are
+// laid out as panels, and the opening hands control over.
+#include <gtest/gtest.h>
+
+#include "battle/ui/virtual_joystick.hpp"
+#include "battle_fixture.hpp"
+#include "core/game_state.hpp"
+#include "core/unit.hpp"
+#include "engine/animation/animator.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_text.hpp"
+
+namespace {
+
+class BattleSceneTest : public battle_testing::BattleTest {};
+
+TEST_F(BattleSceneTest, TheShippedSceneSetsEveryLink) {
+    scene.Load("battle");
+    BattleController* bc = BattleController::instance;
+    ASSERT_NE(bc, nullptr);
+    struct Link {
+        const char* name;
+        bool set;
+    } const links[] = {
+        {"btlUnit", bool(bc->btlUnit)}, {"placeTr", bool(bc->placeTr)},
+        {"unitTr", bool(bc->unitTr)}, {"dropPointsTr", bool(bc->dropPointsTr)},
+        {"mCamera", bool(bc->mCamera)}, {"startUnit", bool(bc->startUnit)},
+        {"startEffect", bool(bc->startEffect)}, {"kcTr1", bool(bc->kcTr1)},
+        {"kcTr2", bool(bc->kcTr2)}, {"fa", bool(bc->fa)}, {"wa", bool(bc->wa)},
+        {"audioSource", bool(bc->audioSource)}, {"coverManager", bool(bc->coverManager)},
+        {"textHP", bool(bc->textHP)}, {"textHdd", bool(bc->textHdd)},
+        {"textAtk", bool(bc->textAtk)}, {"textNl", bool(bc->textNl)},
+        {"textWF", bool(bc->textWF)}, {"textFF", bool(bc->textFF)},
+        {"textCrt", bool(bc->textCrt)}, {"textCrtS", bool(bc->textCrtS)},
+        {"textEva", bool(bc->textEva)}, {"textSpd", bool(bc->textSpd)},
+        {"textJingjie", bool(bc->textJingjie)}, {"textLingShi", bool(bc->textLingShi)},
+        {"textLv", bool(bc->textLv)}, {"textMsg", bool(bc->textMsg)},
+        {"textToast", bool(bc->textToast)}, {"textToastMain", bool(bc->textToastMain)},
+        {"progressHp", bool(bc->progressHp)}, {"progressHp2", bool(bc->progressHp2)},
+        {"progressDun", bool(bc->progressDun)}, {"progressExp", bool(bc->progressExp)},
+        {"progressHKS", bool(bc->progressHKS)}, {"skOpObj", bool(bc->skOpObj)},
+        {"skOpObj2", bool(bc->skOpObj2)}, {"bufferTip", bool(bc->bufferTip)},
+        {"btnAAA", bool(bc->btnAAA)}, {"btnChange", bool(bc->btnChange)},
+        {"btnJump", bool(bc->btnJump)}, {"btnBuffer", bool(bc->btnBuffer)},
+        {"btnExit", bool(bc->btnExit)}, {"hksBtn", bool(bc->hksBtn)},
+        {"lvUpLayout", bool(bc->lvUpLayout)}, {"hksLayout", bool(bc->hksLayout)},
+        {"hksDesLayout", bool(bc->hksDesLayout)}, {"slmtLayout", bool(bc->slmtLayout)},
+        {"bufferLayout", bool(bc->bufferLayout)},
+    };
+    for (const Link& l : links) EXPECT_TRUE(l.set) << l.name << " is not set";
+    ASSERT_EQ(bc->texts.size(), 8u);
+    for (std::size_t i = 0; i < bc->texts.size(); ++i)
+        EXPECT_TRUE(bc->texts[i]) << "texts " << i << " is not set";
+    EXPECT_FALSE(bc->wpobjs.empty());
+    EXPECT_FALSE(bc->wpobjs2.empty());
+    EXPECT_FALSE(bc->fqobjs.empty());
+    for (const auto& list : {bc->wpobjs, bc->wpobjs2, bc->fqobjs})
+        for (const auto& candidate : list) {
+            ASSERT_TRUE(candidate);
+            EXPECT_NE(candidate->FindChild(BattleController::kWeaponChildName), nullptr)
+                << candidate->name() << " holds no weapon";
+        }
+    // The first unit is the battle unit; the gauge button pulses through its animator.
+    EXPECT_EQ(bc->unitTr->children().front(), &bc->btlUnit->object());
+    EXPECT_NE(bc->hksBtn->object().GetComponent<eng::Animator>(), nullptr);
+    EXPECT_EQ(bc->progressHKS->type(), eng::UiImage::Type::Filled);
+    EXPECT_NE(scene.Find("Battle/Canvas/Hud/Joystick")->GetComponent<VirtualJoystick>(), nullptr);
+}
+
+TEST_F(BattleSceneTest, TheOpeningOfTheShippedSceneEndsInControl) {
+    scene.Load("battle");
+    BattleController* bc = BattleController::instance;
+    ASSERT_NE(bc, nullptr);
+    Frames(1);
+    EXPECT_FALSE(bc->canControl);
+    EXPECT_FALSE(bc->unitTr->activeSelf());
+    Frames(175);  // about 5 game seconds
+    EXPECT_TRUE(bc->canControl);
+    EXPECT_TRUE(bc->unitTr->activeSelf());
+    EXPECT_EQ(bc->btlUnit->invincibleTime, 0);
+    Frames(120);  // the zoom-out is over by 8 game seconds
+    EXPECT_FLOAT_EQ(bc->initSize, 3 * 3.0f);
+    EXPECT_EQ(GameState::openPanelCount, 0);
+}
+
+}  // namespace
