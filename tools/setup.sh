@@ -38,4 +38,5 @@ jianghu_install() {
   fi
 }
 
-jianghu_jobs() { nproc 2>/dev/null || echo 4; }
+# Parallel jobs: $JIANGHU_JOBS when set (a shared machine), else one per core.
+jianghu_jobs() { echo "${JIANGHU_JOBS:-$(nproc 2>/dev/null || echo 4)}"; }

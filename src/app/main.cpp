@@ -1,6 +1,9 @@
 // The game's entry point: command line, start scene, main loop.
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -9,70 +12,89 @@
 
 #include "app/input_script.hpp"
 #include "app/options.hpp"
-#include "engine/sdl/app_window.hpp"
-#include "engine/core/assets.hpp"
 #include "engine/audio/audio.hpp"
+#include "engine/core/assets.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/random.hpp"
-#include "engine/render/screen.hpp"
 #include "engine/core/storage.hpp"
-#include "engine/render/text.hpp"
 #include "engine/core/time.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/render/text.hpp"
+#include "engine/sdl/app_window.hpp"
 
 namespace {
-constexpr const char* kStartScene = "battle";
+constexpr const char* kStartScene = "hub";
 }
 
 const char* UsageText() {
     return "usage: jianghu [options]\n"
            "  --headless        run without a window\n"
-           "  --frames N        run N frames, then exit\n"
-           "  --seed S          seed the random source (same seed, same battle)\n"
-           "  --data-dir DIR    keep saves and preferences in DIR\n"
-           "  --scene NAME      start in the named scene\n"
-           "  --screenshot FILE with --frames: save the last frame as FILE in the data folder\n"
+           "  --frames N        run N frames (0 or more), then exit\n"
+           "  --seed S          seed the random source (a whole number from 0 to 2^64-1;\n"
+           "                    the same seed gives the same battle)\n"
+           "  --data-dir DIR    the data folder (screenshots are written there)\n"
+           "  --scene NAME      start in the named scene (default fight)\n"
+           "  --screenshot FILE with --frames N (1 or more): save the last frame as FILE in the\n"
+           "                    data folder\n"
            "  --script FILE     play the input of FILE frame by frame, unpaced, then exit\n"
            "  --help            show this text\n";
 }
 
+namespace {
+// The whole of `text` as a decimal number from `lo` to `hi`: no sign, blank, fraction, exponent
+// or base prefix, nothing after the digits.
+template <class T>
+T WholeNumber(const std::string& option, const std::string& text, T lo, T hi) {
+    T v{};
+    const char* end = text.data() + text.size();
+    bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
+                                               [](char c) { return c >= '0' && c <= '9'; });
+    auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (!digits || ec != std::errc() || p != end || v < lo || v > hi)
+        throw std::invalid_argument(option + ": '" + text + "' is not a whole number from " +
+                                    std::to_string(lo) + " to " + std::to_string(hi));
+    return v;
+}
+}  // namespace
+
 Options ParseOptions(const std::vector<std::string>& args) {
     Options o;
-    auto value = [&](std::size_t& i) -> const std::string& {
-        if (i + 1 >= args.size()) throw std::invalid_argument(args[i] + " needs a value");
-        return args[++i];
+    auto value = [&](std::size_t& i, const char* expected) -> const std::string& {
+        if (i + 1 >= args.size())
+            throw std::invalid_argument(args[i] + " needs a value: " + expected);
+        const std::string& v = args[++i];
+        if (v.empty())
+            throw std::invalid_argument(args[i - 1] + ": expected " + expected + ", not ''");
+        return v;
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        try {
-            if (a == "--headless") {
-                o.headless = true;
-            } else if (a == "--frames") {
-                long n = std::stol(value(i));
-                if (n < 0) throw std::invalid_argument("--frames must not be negative");
-                o.frames = n;
-            } else if (a == "--seed") {
-                o.seed = std::stoull(value(i));
-            } else if (a == "--data-dir") {
-                o.dataDir = value(i);
-            } else if (a == "--scene") {
-                o.scene = value(i);
-            } else if (a == "--screenshot") {
-                o.screenshot = value(i);
-            } else if (a == "--script") {
-                o.script = value(i);
-            } else if (a == "--help" || a == "-h") {
-                o.help = true;
-            } else {
-                throw std::invalid_argument("unknown option " + a);
-            }
-        } catch (const std::invalid_argument&) {
-            throw;
-        } catch (const std::exception&) {
-            throw std::invalid_argument("bad value for " + a);
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            o.frames = WholeNumber<long>(a, value(i, "a number of frames"), 0, 2147483647L);
+        } else if (a == "--seed") {
+            o.seed = WholeNumber<std::uint64_t>(a, value(i, "a seed"), 0,
+                                                std::numeric_limits<std::uint64_t>::max());
+        } else if (a == "--data-dir") {
+            o.dataDir = value(i, "a folder");
+        } else if (a == "--scene") {
+            o.scene = value(i, "a scene name");
+        } else if (a == "--screenshot") {
+            o.screenshot = value(i, "a file name");
+        } else if (a == "--script") {
+            o.script = value(i, "a script file");
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else {
+            throw std::invalid_argument("unknown option '" + a + "'");
         }
     }
+    // A screenshot is of the last frame, so there must be one.
+    if (!o.screenshot.empty() && !o.help && (!o.frames || *o.frames == 0))
+        throw std::invalid_argument("--screenshot needs --frames N with N of 1 or more");
     return o;
 }
 
@@ -105,6 +127,16 @@ int main(int argc, char** argv) {
         eng::WindowOptions wo;
         wo.headless = opt.headless;
         eng::AppWindow window(wo);
+        // Said once, and only where a person may be waiting on a game that shows nothing.
+        if (window.headless()) {
+            std::string why = window.headlessReason().empty()
+                                  ? std::string("running headless")
+                                  : window.headlessReason() + ": running headless";
+            if (!opt.frames)
+                eng::Log::Info("app", why, " (Ctrl-C stops the game)");
+            else if (!window.headlessReason().empty())
+                eng::Log::Warn("window", why);
+        }
         eng::Audio::Open();
 
         eng::Scene scene;
@@ -148,6 +180,13 @@ int main(int argc, char** argv) {
         scene.Clear();
         eng::Audio::Close();
         eng::Text::Shutdown();
+        if (eng::Screen::failedCaptures() > 0) {
+            eng::Log::Error("app", "the screenshot could not be written");
+            return 1;
+        }
+        // Stopped by a signal: a headless run answers as a shell expects (130 for Ctrl-C); a
+        // window's game was closed like any other quit.
+        if (int sig = eng::AppWindow::stopSignal(); sig && window.headless()) return 128 + sig;
         return 0;
     } catch (const std::exception& e) {
         eng::Log::Error("app", e.what());

@@ -5,6 +5,8 @@
 
 #include "battle/hub/unit_info_panel.hpp"
 #include "battle/ui/base_layout.hpp"
+#include "battle/ui/select_layout.hpp"
+#include "battle/ui/tip_layout.hpp"
 #include "combat/ai/cover_point_manager.hpp"
 #include "combat/states/fsm.hpp"
 #include "core/balance_config.hpp"
@@ -29,7 +31,10 @@
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "combat/weapons/weapon.hpp"
+#include "skills/active_skill.hpp"
 #include "skills/config_factory.hpp"
+#include "skills/perks/perk_system.hpp"
 
 JIANGHU_COMPONENT(BattleController);
 
@@ -43,6 +48,8 @@ void BattleController::Awake() {
     // A new battle starts with no layout shown, whatever the last scene left behind.
     GameState::openPanelCount = 0;
     GameState::pausingPanelCount = 0;
+    TipLayout::instance = tipLayout.get();
+    SelectLayout::instance = sltLayout.get();
     preLingshi = PlayerData::GetInstance()->spiritStones;
     // Until the opening zoom has settled, the resting size is the size the scene gave.
     if (eng::Camera* cam = mCamera.get()) initSize = cam->orthographicSize();
@@ -142,6 +149,7 @@ void BattleController::Start() {
     // Every unit waits out of sight until the opening reveals it.
     if (eng::Object* units = unitTr.get()) units->SetActive(false);
     ChangeWeapon();
+    EquipAccessory();
     BeginOpening();
     StartRoutine(OpeningZoom(eng::Handle<BattleController>(this)));
 }
@@ -273,6 +281,7 @@ void BattleController::RefreshStatTexts() {
         set(textCrtS, caption("hud_crit_damage") + std::to_string(rec->GetCritDamage()) + kPercent);
     if (textEva)
         set(textEva, caption("hud_dodge_rate") + std::to_string(rec->GetDodgeRate()) + kPercent);
+    if (textJingjie) set(textJingjie, PerkSystem::GetInstance().GetRealmName());
     if (textLingShi) set(textLingShi, std::to_string(PlayerData::GetInstance()->spiritStones));
 }
 
@@ -297,6 +306,11 @@ void BattleController::RefreshBars() {
 }
 
 void BattleController::RefreshGauge() {
+    if (PerkSystem::GetInstance().IsMaxRealm()) {
+        // Nothing left to learn: the gauge shows full and never opens the list.
+        if (eng::UiImage* bar = progressHKS.get()) bar->SetFillAmount(1);
+        return;
+    }
     float ratio = hksThreshold > 0 ? float(hksVal) / float(hksThreshold) : 1.0f;
     if (eng::UiImage* bar = progressHKS.get()) bar->SetFillAmount(ratio);
     if (ratio >= 1 && !hksPending) {
@@ -328,7 +342,16 @@ void BattleController::OnSkillGaugeClicked() {
 }
 
 void BattleController::RefreshReadyMarkers() {
-    // The markers follow the weapons' active skills once the weapons carry them.
+    Unit* hero = btlUnit.get();
+    if (!hero) return;
+    // A marker shows while its weapon's active skill is charged; a weapon without one hides it.
+    auto mark = [](eng::Object* marker, Weapon* weapon) {
+        if (!marker || !weapon) return;
+        ActiveSkill* skill = weapon->actSk.get();
+        marker->SetActive(skill && skill->GetEnergyRatio() >= 1);
+    };
+    mark(skOpObj2.get(), hero->weapon2.get());
+    mark(skOpObj.get(), hero->currentWeapon.get());
 }
 
 void BattleController::OnDestroy() {

@@ -24,11 +24,14 @@ class UiButton;
 class UiImage;
 class UiText;
 }  // namespace eng
+class EquipmentItem;
 class Unit;
 class Weapon;
 class UnitAttributes;
 class ActiveSkill;
 class BaseLayout;
+class TipLayout;
+class SelectLayout;
 class CoverPointManager;
 
 // Colour kinds of the small toast.
@@ -78,8 +81,9 @@ class BattleController : public eng::Component {
     eng::Handle<BaseLayout> hksDesLayout;
     eng::Handle<BaseLayout> slmtLayout;
     eng::Handle<BaseLayout> bufferLayout;
-    eng::Handle<BaseLayout> tipLayout;
-    eng::Handle<BaseLayout> sltLayout;
+    // The battle's tip and question layouts; they become the scene's instances at creation.
+    eng::Handle<TipLayout> tipLayout;
+    eng::Handle<SelectLayout> sltLayout;
     // The AI reaches the battle's cover points through this.
     eng::Handle<CoverPointManager> coverManager;
     // The toast labels; each sits in a parent that is shown, scaled and hidden as a whole.
@@ -205,6 +209,10 @@ class BattleController : public eng::Component {
     void EndSDWalk();
     void RequestWeaponChange();
     void ChangeWeapon();
+    // Equips the candidate's weapon when it is of the item's kind; none otherwise.
+    Weapon* EquipFromItem(const EquipmentItem& item, eng::Object* candidate);
+    // The weapon held under the candidate's child named kWeaponChildName; none without one.
+    static Weapon* WeaponOf(eng::Object* candidate);
     void OpenLevelUpLayout();
     void OpenBufferLayout();
     void OnChangeClicked() { RequestWeaponChange(); }
@@ -228,6 +236,7 @@ class BattleController : public eng::Component {
     void ApplyDifficultyStart();
     void ApplyAudioSettings();
     void SetUpCaptions();
+    void EquipAccessory();
     void BeginOpening();
     void RevealBattleUnit();
     void HandControlOver();

@@ -8,10 +8,14 @@
 #include "combat/states/sd_fly_state.hpp"
 #include "combat/states/sd_walk_state.hpp"
 #include "combat/states/skill_state.hpp"
+#include "combat/weapons/weapon.hpp"
+#include "core/equipment_item.hpp"
 #include "core/game_state.hpp"
+#include "core/player_data.hpp"
 #include "core/text_table.hpp"
 #include "core/unit.hpp"
 #include "engine/core/input.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "skills/active_skill.hpp"
 #include "skills/skill.hpp"
@@ -119,10 +123,98 @@ void BattleController::RequestWeaponChange() {
     weaponLockOut = kWeaponLockOut;
 }
 
+Weapon* BattleController::WeaponOf(eng::Object* candidate) {
+    eng::Object* holder = candidate ? candidate->FindChild(kWeaponChildName) : nullptr;
+    return holder ? holder->GetComponentInChildren<Weapon>(true) : nullptr;
+}
+
+Weapon* BattleController::EquipFromItem(const EquipmentItem& item, eng::Object* candidate) {
+    Weapon* weapon = WeaponOf(candidate);
+    if (!weapon) {
+        eng::Log::Error("battle", "weapon candidate '", candidate ? candidate->name() : "?",
+                        "' holds no weapon under '", kWeaponChildName, "'");
+        return nullptr;
+    }
+    if (weapon->bwType != item.kind) {
+        weapon->ShowOrHide(false);
+        return nullptr;
+    }
+    Unit* hero = btlUnit.get();
+    candidate->SetActive(true);
+    weapon->ShowOrHide(false);
+    weapon->lv = item.quality;  // a weapon's level is its item's quality
+    weapon->BindUnit(hero);
+    if (hero) hero->currentWeapon = weapon;
+    return weapon;
+}
+
+namespace {
+
+// The kind as the saves and templates spell it.
+const char* KindName(EquipmentKind kind) {
+    static const char* const kNames[] = {"jian", "hulu", "chui", "fu",    "shan",
+                                         "dun",  "ping", "ding", "zhang", "jing"};
+    auto i = static_cast<std::size_t>(kind);
+    return i < std::size(kNames) ? kNames[i] : "unknown";
+}
+
+// The weapon of the item among the candidates (the last match wins); none, with the error
+// naming the kind, when no candidate is of the item's kind.
+Weapon* EquipFirst(BattleController& bc, const EquipmentItem& item,
+                   const std::vector<eng::Handle<eng::Object>>& candidates, const char* slot) {
+    Weapon* found = nullptr;
+    for (const auto& candidate : candidates) {
+        if (!candidate) continue;
+        if (Weapon* w = bc.EquipFromItem(item, candidate.get())) found = w;
+    }
+    if (!found)
+        eng::Log::Error("battle", "no ", slot, " candidate of the kind '",
+                        KindName(item.kind), "' in the battle scene");
+    return found;
+}
+
+}  // namespace
+
 void BattleController::ChangeWeapon() {
-    FSM* machine = MachineOf(btlUnit.get());
+    Unit* hero = btlUnit.get();
+    FSM* machine = MachineOf(hero);
     if (!machine || !machine->CanChangeWeapon()) return;
-    // Equipping the candidates and swapping the two weapons follow the weapons' kinds.
+    const auto data = PlayerData::GetInstance();
+    if (mainWeapon && !data->secondWeapon) return;
+    if (!mainWeapon) {
+        // The first call equips both weapons; without a main-weapon item the hero fights
+        // with its bare hands.
+        if (!data->mainWeapon) return;
+        if (Weapon* w = EquipFirst(*this, *data->mainWeapon, wpobjs, "main-weapon")) mainWeapon = w;
+        if (data->secondWeapon)
+            if (Weapon* w = EquipFirst(*this, *data->secondWeapon, wpobjs2, "second-weapon"))
+                hero->weapon2 = w;
+        if (!mainWeapon) return;
+    } else if (Weapon* reserve = hero->weapon2.get()) {
+        hero->weapon2 = mainWeapon.get();
+        mainWeapon = reserve;
+        if (Weapon* back = hero->weapon2.get()) back->ShowOrHide(false);
+    }
+    Weapon* held = mainWeapon.get();
+    held->ShowOrHide(true);
+    held->BindUnit(hero);
+    hero->currentWeapon = held;
+    // The skill buttons follow the held weapon's active skill once the battle has them.
+}
+
+void BattleController::EquipAccessory() {
+    const EquipmentItemPtr& item = PlayerData::GetInstance()->supportItem;
+    if (!item) return;
+    for (const auto& handle : fqobjs) {
+        eng::Object* candidate = handle.get();
+        Weapon* w = WeaponOf(candidate);
+        if (!w || w->bwType != item->kind) continue;
+        candidate->SetActive(true);
+        w->BindUnit(btlUnit.get());
+        w->lv = item->quality;
+        return;
+    }
+    // No candidate of the accessory's kind: the hero goes without it.
 }
 
 void BattleController::OpenLevelUpLayout() {

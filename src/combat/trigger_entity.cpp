@@ -29,13 +29,14 @@ void TriggerEntity::Awake() {
     if (!entity) entity = parent->GetComponent<BaseEntity>();
 }
 
-// The attack range tells the state machine (and the weapon, once weapons take contacts), the
-// alert range tells the AI; the parent entity hears every contact.
+// The attack range tells the state machine, then the weapon; the alert range tells the AI; the
+// parent entity hears every contact.
 void TriggerEntity::OnTriggerEnter(eng::Collider* other) {
     if (!other || IsScenery(*other)) return;
     BaseEntity* touched = other->object().GetComponent<BaseEntity>();
     if (IsAttackRange()) {
         if (FSM* f = fsm.get()) f->OnUnitEnter(other);
+        if (Weapon* w = wp.get()) w->OnRangeEnter(other);
     } else if (IsAlertRange()) {
         if (HumanAI* a = ai.get())
             if (Unit* u = dynamic_cast<Unit*>(touched)) a->OnAlertEnter(u);
@@ -48,6 +49,7 @@ void TriggerEntity::OnTriggerExit(eng::Collider* other) {
     BaseEntity* touched = other->object().GetComponent<BaseEntity>();
     if (IsAttackRange()) {
         if (FSM* f = fsm.get()) f->OnUnitExit(other);
+        if (Weapon* w = wp.get()) w->OnRangeExit(other);
     } else if (HumanAI* a = ai.get()) {
         if (Unit* u = dynamic_cast<Unit*>(touched)) a->OnAlertExit(u);
     }

@@ -57,6 +57,7 @@ std::shared_ptr<PlayerData> DataFileStore::LoadGameData() {
     // the folder taken at creation is the one used.
     auto result = eng::Storage::LoadWithBackup(SavePath().string(), IsReadableSave);
     lastLoadSource = result.source;
+    lastKeptAside = result.keptAside;
     for (const auto& aside : result.keptAside) {
         eng::Log::Error("save", "unreadable save kept as ", aside.string());
     }

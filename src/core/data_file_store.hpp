@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/data.hpp"
 #include "engine/core/storage.hpp"
@@ -40,6 +41,8 @@ class DataFileStore {
     // Where the save file lives, and where the last load took it from.
     std::filesystem::path SavePath() const;
     eng::Storage::Source lastLoadSource = eng::Storage::Source::None;
+    // The unreadable files the last load moved aside (the hub names them to the player).
+    std::vector<std::filesystem::path> lastKeptAside;
 
     // Whether a text is a save this game can read: one JSON object whose bag entry, when
     // present, is the text of a JSON array.

@@ -78,7 +78,13 @@ constexpr const char* kLabelKey = "label";
 constexpr const char* kExtraStatKey = "extraStat";
 constexpr const char* kRolledKey = "rolled";
 
+// Set for now (tests) and registered at start-up; the first goes before the second.
 std::map<EquipmentKind, EquipmentItem::LevelDescriber>& Describers() {
+    static std::map<EquipmentKind, EquipmentItem::LevelDescriber> describers;
+    return describers;
+}
+
+std::map<EquipmentKind, EquipmentItem::LevelDescriber>& RegisteredDescribers() {
     static std::map<EquipmentKind, EquipmentItem::LevelDescriber> describers;
     return describers;
 }
@@ -227,10 +233,11 @@ void EquipmentItem::SetKind(EquipmentKind k) {
     icon = "items/" + name;
     iconIndex = info.iconIndex;
     if (info.showsSkillName) skillName = TextTable::GetText("item_skill_" + name);
-    auto& describers = Describers();
-    if (auto it = describers.find(k); it != describers.end() && it->second) {
-        levelText = it->second(quality);
-    }
+    for (auto* table : {&Describers(), &RegisteredDescribers()})
+        if (auto it = table->find(k); it != table->end() && it->second) {
+            levelText = it->second(quality);
+            return;
+        }
 }
 
 void EquipmentItem::SetLevelDescriber(EquipmentKind k, LevelDescriber describer) {
@@ -239,6 +246,22 @@ void EquipmentItem::SetLevelDescriber(EquipmentKind k, LevelDescriber describer)
 
 void EquipmentItem::ClearLevelDescribers() {
     Describers().clear();
+}
+
+EquipmentItem::LevelDescriberRegistrar::LevelDescriberRegistrar(EquipmentKind k,
+                                                                LevelDescriber describer)
+    : kind_(k) {
+    auto& table = RegisteredDescribers();
+    if (auto it = table.find(k); it != table.end()) previous_ = std::move(it->second);
+    table[k] = std::move(describer);
+}
+
+EquipmentItem::LevelDescriberRegistrar::~LevelDescriberRegistrar() {
+    auto& table = RegisteredDescribers();
+    if (previous_)
+        table[kind_] = std::move(previous_);
+    else
+        table.erase(kind_);
 }
 
 void EquipmentItem::PickBase(StatKind s) {

@@ -140,11 +140,34 @@ class EquipmentItem {
     // those live in other parts of the game, so they register a describer here. Called with
     // the item's quality as the level.
     using LevelDescriber = std::function<std::string(int level)>;
+    // A describer set for now (tests): it goes before the registered one of the kind.
     static void SetLevelDescriber(EquipmentKind k, LevelDescriber describer);
+    // Drops the describers set with SetLevelDescriber; the registered ones stay.
     static void ClearLevelDescribers();
+
+    // Registers the describer of a kind for the whole run: a static registrar in the file of
+    // the skill or weapon that describes the kind (JIANGHU_LEVEL_DESCRIBER). Going away, it
+    // puts back the describer it replaced.
+    class LevelDescriberRegistrar {
+      public:
+        LevelDescriberRegistrar(EquipmentKind k, LevelDescriber describer);
+        ~LevelDescriberRegistrar();
+        LevelDescriberRegistrar(const LevelDescriberRegistrar&) = delete;
+        LevelDescriberRegistrar& operator=(const LevelDescriberRegistrar&) = delete;
+
+      private:
+        EquipmentKind kind_;
+        LevelDescriber previous_;
+    };
 
   private:
     int* StatField(StatKind s);
     void PickBase(StatKind s);  // resets the budget and adds B(q) to the stat
     void SpendOneStep();
 };
+
+// Registers a level describer for an equipment kind at start-up, for example
+//   JIANGHU_LEVEL_DESCRIBER(ding, [](int level) { return WeaponBGD::GetDescription(level); });
+#define JIANGHU_LEVEL_DESCRIBER(kind, describer)                                              \
+    static const EquipmentItem::LevelDescriberRegistrar jianghu_level_describer_##kind(     \
+        EquipmentKind::kind, describer)

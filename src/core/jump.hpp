@@ -28,6 +28,8 @@ public:
     bool running() const { return s_->running; }
     int phase() const { return s_->phase; }
     int stepIndex() const { return s_->stepIndex; }
+    // Where the running step began.
+    eng::Vec3 stepStart() const { return s_->stepStart; }
 
 private:
     struct State {

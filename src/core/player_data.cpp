@@ -47,6 +47,10 @@ std::shared_ptr<PlayerData> PlayerData::GetInstance() {
     return instance;
 }
 
+bool PlayerData::HasInstance() {
+    return static_cast<bool>(Instance());
+}
+
 void PlayerData::ResetInstance() {
     Instance().reset();
 }

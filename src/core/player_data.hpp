@@ -39,6 +39,8 @@ class PlayerData {
     // The single instance, created with the defaults on first use. Loading replaces it;
     // holders of the old one keep a valid but stale object.
     static std::shared_ptr<PlayerData> GetInstance();
+    // Whether the instance exists yet (the hub loads the save only when it does not).
+    static bool HasInstance();
     // Builds a new instance from a save table (null: defaults), checking every value, and
     // makes it the single instance.
     static std::shared_ptr<PlayerData> LoadFromTable(const eng::Data& table);

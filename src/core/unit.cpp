@@ -12,6 +12,7 @@
 #include "combat/ai/human_ai.hpp"
 #include "combat/states/fsm.hpp"
 #include "combat/weapons/weapon.hpp"
+#include "combat/weapons/weapon_shield.hpp"
 #include "core/balance_config.hpp"
 #include "core/damage_flags.hpp"
 #include "core/display_object_manager.hpp"
@@ -35,6 +36,7 @@
 #include "engine/animation/tween.hpp"
 #include "skills/active_skill.hpp"
 #include "skills/config_factory.hpp"
+#include "skills/perks/perk_option.hpp"
 #include "skills/perks/perk_system.hpp"
 #include "skills/skill.hpp"
 
@@ -203,6 +205,11 @@ int Unit::DodgeRoll(Unit* attacker, int amount, int extra, int flags, AttackDist
         attacker->isMissTg = true;
         CombatTextManager::ShowText(&object(), FloatingTextType::Miss,
                                     TextTable::Translate(kMissWord));
+        // The dodge perk: each dodge of the battle unit brings its card's skill on.
+        PerkSystem& perks = PerkSystem::GetInstance();
+        if (PerkSystem::IsBattleUnitAttributesWithFlags(attributes.get(), perks.speedMask, 1))
+            if (const auto& card = perks.dodgeOption; card && card->skill)
+                card->skill->AdvanceTimer(0.3f);
         return 0;
     }
     return amount;
@@ -550,6 +557,12 @@ void Unit::ResetStatesAndBuffs() {
 
 // ---------------------------------------------------------------------------------------------
 // Frame
+
+void Unit::SetFaceLeft(bool left) {
+    UnitBase::SetFaceLeft(left);
+    if (auto* shield = dynamic_cast<WeaponShield*>(currentWeapon.get()))
+        if (shield->currentAction != ActionType::Attack3) shield->SetFaceLeft(!left);
+}
 
 void Unit::Update() {
     BaseEntity::Update();

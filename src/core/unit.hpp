@@ -112,6 +112,8 @@ class Unit : public UnitBase {
     void StartHitFlash();
     // The death notice, the kill perks, and the unit leaving its side.
     void NotifyDead(Unit* killerUnit) override;
+    // Turns the unit; a shield it holds turns the other way, except during its bash.
+    void SetFaceLeft(bool left) override;
 
     // --- Set-up ---
     // Binds the record and brings the unit into the battle; null only clears the record.

@@ -60,6 +60,10 @@ class ActiveSkill : public Skill {
     // Above 1 when overfilled.
     float GetEnergyRatio() const;
     void ResetChargeTimer() { energy = 0; }
+    // Starts the fill of the skill's charge button after a cast the button did not start (a
+    // skill queued in the air goes off on landing). No charge button exists yet, so nothing
+    // is bound and nothing fills.
+    void StartButtonCooldown() {}
     // Never leaves a negative cooldown; the unit passes -1 every unit tick.
     void AddCooldown(float amount);
     // The skill state's exit comes through here.

@@ -1,11 +1,15 @@
 #include "skills/config_factory.hpp"
 
 #include <stdexcept>
+#include <utility>
 
+#include "core/player_data.hpp"
 #include "core/template_library.hpp"
 #include "core/text_table.hpp"
 #include "engine/core/assets.hpp"
 #include "engine/core/data.hpp"
+#include "skills/active/guard_regen_skill.hpp"
+#include "skills/skill.hpp"
 
 namespace {
 
@@ -26,12 +30,69 @@ E EnumByName(const eng::Data& v, const char* const (&names)[N], const std::strin
                              field + " '" + s + "', which is no known value");
 }
 
+// A whole number of the table from 0 to a million: stats beyond that are broken data and would
+// overflow the fight's integer arithmetic.
+int Count(const eng::Data& v, const std::string& unit, const std::string& field) {
+    double n = v.IsNumber() ? v.AsNumber() : -1;
+    if (!(n >= 0 && n <= 1e6))
+        throw std::runtime_error(std::string("data/") + kTable + ".json: unit '" + unit + "' has " +
+                                 field + " " + v.Dump() + ", not a whole number from 0 to 1000000");
+    return static_cast<int>(n);
+}
+
 const char* const kCategories[] = {"Normal", "Build", "Boss", "Guard", "Human",
                                    "Animal", "Rock",  "Iron", "Other", "Tactical"};
 const char* const kStyles[] = {"Normal", "Bounce", "Pierce", "WaiGong", "NeiGong", "HunHe"};
 const char* const kRewardKinds[] = {"Exp", "LingShi"};
 const char* const kWeaponKinds[] = {"none", "bj",    "bjsh", "xx", "shjm", "dao",
                                     "jian", "qiang", "qt",   "st", "gong"};
+
+struct SkillClass {
+    std::string_view name;
+    // Empty while the class is not available yet.
+    ConfigFactory::SkillMaker make;
+};
+
+template <class T>
+ConfigFactory::SkillMaker Maker() {
+    return [] { return std::make_shared<T>(); };
+}
+
+// Every class a configuration may name: the roster's skills, then the spare ones no entry uses
+// yet. A class still to come is named with no maker, so asking for it says what is missing.
+std::vector<SkillClass>& SkillClasses() {
+    static std::vector<SkillClass> table = {
+        {"SkillLeapStrike", {}},
+        {"SwellingBlastTrait", {}},
+        {"BlastOnDeathTrait", {}},
+        {"StatusStateTrait", {}},
+        {"PoisonTrait", {}},
+        {"AttachEffectTrait", {}},
+        {"StatGrowthTrait", {}},
+        {"GuardRegenSkill", Maker<GuardRegenSkill>()},
+        {"StatusSkillTrait", {}},
+        {"SkillStunBlast", {}},
+        {"LeapSlamSkill", {}},
+        {"SkillDashStrike", {}},
+        {"SkillOrbVolley", {}},
+        {"TractionGrabSkill", {}},
+        {"SkillStunPulse", {}},
+        {"LightningLiftSkill", {}},
+        {"PoisonLobSkill", {}},
+        {"LaserSkill", {}},
+        {"SwallowSkill", {}},
+        {"SkillWindGust", {}},
+        {"SkillPounce", {}},
+        {"SkillHornBlast", {}},
+    };
+    return table;
+}
+
+SkillClass* FindSkillClass(std::string_view name) {
+    for (SkillClass& c : SkillClasses())
+        if (c.name == name) return &c;
+    return nullptr;
+}
 
 // The part of `text` split at '_' at the position, or "" when it has fewer parts.
 std::string_view Part(std::string_view text, std::size_t position) {
@@ -67,27 +128,34 @@ ConfigFactory::ConfigFactory() {
             e.damageStyle = EnumByName<DamageStyle>(v["style"], kStyles, key, "style");
         if (v.Has("rewardKind"))
             e.rewardKind = EnumByName<RewardKind>(v["rewardKind"], kRewardKinds, key, "rewardKind");
-        if (v.Has("portrait")) e.portrait = v["portrait"].AsInt();
-        if (v.Has("reward")) e.killReward = v["reward"].AsInt();
-        if (v.Has("stability")) e.stability = v["stability"].AsInt();
+        if (v.Has("portrait")) e.portrait = Count(v["portrait"], key, "portrait");
+        if (v.Has("reward")) e.killReward = Count(v["reward"], key, "reward");
+        if (v.Has("stability")) e.stability = Count(v["stability"], key, "stability");
         const eng::Data& stats = v["stats"];
         if (stats.size() != 7)
             throw std::runtime_error(std::string("data/") + kTable + ".json: unit '" + key +
                                      "' needs seven stats");
-        for (std::size_t i = 0; i < 7; ++i) e.stats[i] = stats[i].AsInt();
+        for (std::size_t i = 0; i < 7; ++i)
+            e.stats[i] = Count(stats[i], key, "stats[" + std::to_string(i) + "]");
         if (v.Has("scaled")) e.scaled = v["scaled"].AsBool();
-        if (v.Has("crit")) e.critBonus = v["crit"].AsInt();
+        if (v.Has("crit")) e.critBonus = Count(v["crit"], key, "crit");
         if (v.Has("skills")) {
             for (const eng::Data& s : v["skills"].Elements()) {
                 const eng::Data& level = s["level"];
+                std::string kind = s["kind"].AsString();
+                // A misspelt class is the table's fault: say so when the table is read.
+                if (!FindSkillClass(kind))
+                    throw std::runtime_error(std::string("data/") + kTable + ".json: unit '" +
+                                             key + "' names the skill class '" + kind +
+                                             "', which no configuration may give");
                 e.skills.push_back(
-                    {s["kind"].AsString(), level.IsString() && level.AsString() == "difficulty"});
+                    {std::move(kind), level.IsString() && level.AsString() == "difficulty"});
             }
         }
-        if (v.Has("shield")) e.shieldBase = v["shield"].AsInt();
+        if (v.Has("shield")) e.shieldBase = Count(v["shield"], key, "shield");
         if (v.Has("weapon")) {
             e.weaponKind = EnumByName<UnitWeaponKind>(v["weapon"][0], kWeaponKinds, key, "weapon");
-            e.weaponLevel = v["weapon"][1].AsInt();
+            e.weaponLevel = Count(v["weapon"][1], key, "weapon level");
         }
         if (v.Has("title")) e.titleKey = v["title"].AsString();
         if (v.Has("description")) e.descriptionKey = v["description"].AsString();
@@ -135,7 +203,38 @@ std::shared_ptr<UnitAttributes> ConfigFactory::CreateUnitAttributes(std::string_
     if (e->weaponKind != UnitWeaponKind::none) record->SetWeapon(e->weaponKind, e->weaponLevel);
     if (!e->titleKey.empty()) record->title = TextTable::GetText(e->titleKey);
     if (!e->descriptionKey.empty()) record->description = TextTable::GetText(e->descriptionKey);
-    // The entry's fighting skills (Entry::skills) are not made here yet: their skill classes
-    // do not exist so far, and the records go out without them.
+    std::vector<std::shared_ptr<Skill>> skills;
+    for (const SkillEntry& entry : e->skills) {
+        const SkillClass* c = FindSkillClass(entry.kind);
+        if (!c || !c->make)
+            throw std::invalid_argument("skill class " + entry.kind + " of unit '" +
+                                        std::string(name) + "' is not available yet");
+        std::shared_ptr<Skill> skill = c->make();
+        if (!skill)
+            throw std::logic_error("skill class " + entry.kind + " of unit '" + std::string(name) +
+                                   "': its maker built nothing");
+        skill->SetLevel(entry.levelByDifficulty ? PlayerData::GetInstance()->gameMode + 1 : 1);
+        skills.push_back(std::move(skill));
+    }
+    if (!skills.empty()) record->AddSkills(skills);
     return record;
+}
+
+bool ConfigFactory::IsSkillClass(std::string_view className) {
+    return FindSkillClass(className) != nullptr;
+}
+
+std::vector<std::string_view> ConfigFactory::SkillClassNames() {
+    std::vector<std::string_view> names;
+    for (const SkillClass& c : SkillClasses()) names.push_back(c.name);
+    return names;
+}
+
+ConfigFactory::SkillMaker ConfigFactory::ReplaceSkillMaker(std::string_view className,
+                                                           SkillMaker maker) {
+    SkillClass* c = FindSkillClass(className);
+    if (!c)
+        throw std::invalid_argument("'" + std::string(className) +
+                                    "' is no skill class a configuration may give");
+    return std::exchange(c->make, std::move(maker));
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A battle-scene test: every game-wide holder starts fresh, and a battle controller with a unit
-// container is at hand.
+// A battle-scene test: every game-wide holder starts fresh, a battle controller with a unit
+// container is at hand, and the roster's skill classes not built yet have stand-ins.
 #include "battle/battle_controller.hpp"
 #include "battle/ui/combat_text_manager.hpp"
 #include "core/balance_config.hpp"
@@ -10,6 +10,7 @@
 #include "core/player_registry.hpp"
 #include "core/text_table.hpp"
 #include "engine/core/input.hpp"
+#include "roster_doubles.hpp"
 #include "skills/config_factory.hpp"
 #include "skills/perks/perk_system.hpp"
 #include "support/test_scene.hpp"
@@ -44,6 +45,9 @@ class BattleTest : public testing_support::SceneTest {
         bc.unitTr = scene.CreateObject("Units", root);
         return bc;
     }
+
+  private:
+    RosterDoubles rosterDoubles_;
 };
 
 }  // namespace battle_testing

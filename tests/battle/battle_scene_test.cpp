@@ -2,7 +2,10 @@
 // laid out as panels, and the opening hands control over.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "battle/ui/virtual_joystick.hpp"
+#include "combat/weapons/weapon.hpp"
 #include "battle_fixture.hpp"
 #include "core/game_state.hpp"
 #include "core/unit.hpp"
@@ -55,13 +58,18 @@ TEST_F(BattleSceneTest, TheShippedSceneSetsEveryLink) {
         EXPECT_TRUE(bc->texts[i]) << "texts " << i << " is not set";
     EXPECT_FALSE(bc->wpobjs.empty());
     EXPECT_FALSE(bc->wpobjs2.empty());
-    EXPECT_FALSE(bc->fqobjs.empty());
-    for (const auto& list : {bc->wpobjs, bc->wpobjs2, bc->fqobjs})
-        for (const auto& candidate : list) {
+    // A candidate for every weapon kind that is built, in both weapon lists.
+    for (const auto* list : {&bc->wpobjs, &bc->wpobjs2}) {
+        std::set<EquipmentKind> kinds;
+        for (const auto& candidate : *list) {
             ASSERT_TRUE(candidate);
-            EXPECT_NE(candidate->FindChild(BattleController::kWeaponChildName), nullptr)
-                << candidate->name() << " holds no weapon";
+            Weapon* w = BattleController::WeaponOf(candidate.get());
+            ASSERT_NE(w, nullptr) << candidate->name() << " holds no weapon";
+            kinds.insert(w->bwType);
         }
+        EXPECT_EQ(kinds, (std::set<EquipmentKind>{EquipmentKind::jian, EquipmentKind::chui,
+                                                  EquipmentKind::shan, EquipmentKind::dun}));
+    }
     // The first unit is the battle unit; the gauge button pulses through its animator.
     EXPECT_EQ(bc->unitTr->children().front(), &bc->btlUnit->object());
     EXPECT_NE(bc->hksBtn->object().GetComponent<eng::Animator>(), nullptr);

@@ -3,12 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "battle_fixture.hpp"
 #include "core/player_data.hpp"
 #include "core/template_library.hpp"
 #include "core/text_table.hpp"
+#include "engine/core/assets.hpp"
+#include "skills/active/guard_regen_skill.hpp"
+#include "support/test_scene.hpp"
 
 namespace {
 
@@ -126,6 +134,119 @@ TEST_F(ConfigFactoryTest, HumansAndAnimalsAreTheLivingKinds) {
         r.bodyKind = c.body;
         EXPECT_EQ(ConfigFactory::IsNotHumanOrAnimal(r), c.notLiving) << int(c.body);
     }
+}
+
+// The class a configured skill is, or stands for while its own class is not built.
+std::string ClassOf(const Skill& skill) {
+    if (dynamic_cast<const GuardRegenSkill*>(&skill)) return "GuardRegenSkill";
+    return battle_testing::StandInClass(skill);
+}
+
+TEST_F(ConfigFactoryTest, EachRosterEntryFightsWithItsSkillsAtTheirLevels) {
+    // -1 stands for the difficulty level + 1.
+    using Skills = std::vector<std::pair<std::string, int>>;
+    const std::vector<std::pair<const char*, Skills>> roster = {
+        {"LouLuo", {}},
+        {"DaoKe", {}},
+        {"JianKe", {{"SkillLeapStrike", 1}}},
+        {"BaoTu", {{"SwellingBlastTrait", 1}}},
+        {"TieTong", {{"BlastOnDeathTrait", 1}}},
+        {"WuSeng", {{"StatusStateTrait", -1}}},
+        {"DuShi", {{"PoisonTrait", -1}}},
+        {"CiKe", {{"AttachEffectTrait", 1}}},
+        {"JuRen", {{"StatGrowthTrait", 1}}},
+        {"HuWei", {{"GuardRegenSkill", 1}}},
+        {"BaoXiang", {}},
+        {"ShanJun", {{"StatusSkillTrait", 1}, {"SkillStunBlast", 1}}},
+        {"BaWang", {{"LeapSlamSkill", 1}}},
+        {"DaoWang", {{"SkillDashStrike", 1}}},
+        {"XuanNv", {{"SkillOrbVolley", 1}}},
+        {"LangWang", {}},
+        {"MoZun", {{"TractionGrabSkill", 1}}},
+        {"ZhuJue", {}},
+    };
+    ASSERT_EQ(roster.size(), factory.EntryCount());
+    for (int mode = 0; mode <= 3; ++mode) {
+        PlayerData::GetInstance()->gameMode = mode;
+        for (const auto& [name, skills] : roster) {
+            SCOPED_TRACE(std::string(name) + " at difficulty " + std::to_string(mode));
+            auto record = factory.CreateUnitAttributes(name);
+            ASSERT_EQ(record->skills.size(), skills.size());
+            for (std::size_t i = 0; i < skills.size(); ++i) {
+                const Skill& s = *record->skills[i];
+                EXPECT_EQ(ClassOf(s), skills[i].first);
+                EXPECT_EQ(s.level, skills[i].second < 0 ? mode + 1 : skills[i].second);
+            }
+        }
+    }
+    // Every record gets skill objects of its own.
+    auto a = factory.CreateUnitAttributes("HuWei");
+    auto b = factory.CreateUnitAttributes("HuWei");
+    EXPECT_NE(a->skills.front(), b->skills.front());
+}
+
+TEST_F(ConfigFactoryTest, ASkillClassNotBuiltYetIsAnErrorNamingItAndTheUnit) {
+    ConfigFactory::SkillMaker kept = ConfigFactory::ReplaceSkillMaker("SkillLeapStrike", {});
+    try {
+        factory.CreateUnitAttributes("Wave_2_JianKe");
+        ADD_FAILURE() << "no error";
+    } catch (const std::invalid_argument& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("SkillLeapStrike"), std::string::npos) << what;
+        EXPECT_NE(what.find("Wave_2_JianKe"), std::string::npos) << what;
+    }
+    ConfigFactory::ReplaceSkillMaker("SkillLeapStrike", kept);
+    // Units whose classes exist are not held up by it.
+    EXPECT_EQ(factory.CreateUnitAttributes("HuWei")->skills.size(), 1u);
+    EXPECT_THROW(ConfigFactory::ReplaceSkillMaker("SkillNobodyWrote", {}), std::invalid_argument);
+}
+
+TEST_F(ConfigFactoryTest, EveryClassAConfigurationMayGiveIsInTheTable) {
+    for (const char* name :
+         {"SkillLeapStrike", "SwellingBlastTrait", "BlastOnDeathTrait", "StatusStateTrait",
+          "PoisonTrait", "AttachEffectTrait", "StatGrowthTrait", "GuardRegenSkill",
+          "StatusSkillTrait", "SkillStunBlast", "LeapSlamSkill", "SkillDashStrike",
+          "SkillOrbVolley", "TractionGrabSkill", "SkillStunPulse", "LightningLiftSkill",
+          "PoisonLobSkill", "LaserSkill", "SwallowSkill", "SkillWindGust", "SkillPounce",
+          "SkillHornBlast"})
+        EXPECT_TRUE(ConfigFactory::IsSkillClass(name)) << name;
+    EXPECT_EQ(ConfigFactory::SkillClassNames().size(), 22u);
+    EXPECT_FALSE(ConfigFactory::IsSkillClass("GuardRegen"));
+}
+
+}  // namespace
+
+namespace {
+
+// A table with a number no fight can hold names the unit, the field and the value.
+TEST(ConfigFactoryTable, AStatBeyondItsRangeIsAnErrorNamingUnitFieldAndValue) {
+    testing_support::TempDataDir dir;
+    auto root = dir.path() / "assets";
+    std::filesystem::create_directories(root / "data");
+    struct Case {
+        const char* entry;
+        const char* expect;
+    } cases[] = {
+        {R"({"stats": [1e308, 1, 1, 1, 1, 1, 1]})", "'LouLuo' has stats[0] 1e+308"},
+        {R"({"stats": [1, 1, 1, 1, 1, 1, -5]})", "'LouLuo' has stats[6] -5"},
+        {R"({"stats": [1, 1, 1, 1, 1, 1, 1], "reward": 3000000000})", "'LouLuo' has reward"},
+        {R"({"stats": [1, 1, 1, 1, 1, 1, 1], "crit": "lots"})", "'LouLuo' has crit \"lots\""},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(root / "data" / "unit_configs.json")
+            << R"({"units": {"LouLuo": )" << c.entry << "}}";
+        eng::Assets::SetRoot(root);
+        ConfigFactory::ResetInstance();
+        try {
+            ConfigFactory::GetInstance();
+            ADD_FAILURE() << c.entry << " was accepted";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("unit_configs.json"), std::string::npos);
+        }
+    }
+    eng::Assets::SetRoot({});
+    ConfigFactory::ResetInstance();
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ namespace battle_testing {
 
 struct HeroBattleOptions {
     bool opening = true;  // the opening objects (a bare battle leaves them out)
+    // Weapon templates of the main and second candidates, one candidate each.
+    std::vector<std::string> weapons = {};
     int dropPoints = 3;
     float cameraSize = 3;
 };
@@ -58,6 +60,15 @@ class HeroBattleTest : public BattleTest {
                 ->transform()
                 .SetPosition({10.0f * float(i), 2, 0});
         bc->dropPointsTr = drops;
+        eng::Object* rack = scene.CreateObject("Weapons", root);
+        for (int list = 0; list < 2; ++list)
+            for (const std::string& t : o.weapons) {
+                eng::Object* candidate =
+                    scene.CreateObject((list ? "Second_" : "") + t, rack);
+                candidate->SetActive(false);
+                scene.Instantiate(t, candidate)->SetName(BattleController::kWeaponChildName);
+                (list ? bc->wpobjs2 : bc->wpobjs).push_back(candidate);
+            }
         BuildHud();
         root->SetActive(true);
         return *bc;

@@ -267,15 +267,19 @@ TEST_F(FightTest, AFoeTheHeroKnocksBackLandsAndComesToRest) {
     Frames(60);  // and settle on the ground
     const float startX = foe.transform().position().x;
 
+    // Units are light enough to jump, so each blow throws the foe a good way clear: it flies
+    // off to the right, lands and slides to a stop before the next one.
+    float lastX = startX;
     for (int blow = 0; blow < 3; ++blow) {
         foe.DealDamage(&hero, 10, DamageFlags::WaiGong, AttackDistance::Short, nullptr, nullptr);
         ASSERT_GT(foe.rb->velocity().x, 0) << "pushed away from the hero";
-        Frames(20);
+        Frames(120);
+        const float x = foe.transform().position().x;
+        EXPECT_GT(x, lastX + 5) << "blow " << blow;
+        EXPECT_LT(x, lastX + 9) << "blow " << blow;
+        EXPECT_NEAR(foe.rb->velocity().x, 0, 1e-3f) << "blow " << blow;
+        lastX = x;
     }
-    Frames(120);
-    // It flew off to the right, landed and slid to a stop on the ground.
-    EXPECT_GT(foe.transform().position().x, startX + 1);
-    EXPECT_LT(foe.transform().position().x, startX + 4);
     EXPECT_NEAR(foe.transform().position().y, 0, 0.05f);
     EXPECT_NEAR(foe.rb->velocity().x, 0, 1e-3f);
 }

@@ -175,7 +175,8 @@ TEST_F(WalkPathTest, AFarPlaceIsReachedByWalkingToTheEdgeAndJumping) {
     EXPECT_TRUE(Fsm(u).HasState<FlyState>());
     EXPECT_FALSE(Fsm(u).HasState<WalkState>());
     EXPECT_FALSE(walk.edgeWalk);
-    float x = u.transform().position().x;
+    // The arc leaves from where the walk stopped (its first frame has already moved it on).
+    float x = Fsm(u).mFlyState->mover.stepStart().x;
     EXPECT_GT(x, -4);
     EXPECT_LT(x, -3.8f);
 }

@@ -222,6 +222,11 @@ TEST_F(PlayerDataTest, AnUnreadableMainFileLoadsFromTheBackupAndIsKeptAside) {
         {"empty", ""},
         {"not an object", "[1,2,3]\n"},
         {"bag not a list", "{\"bag\":\"{oops\",\"spiritStones\":5}\n"},
+        // Far deeper than any save: read recursively it would overflow the stack.
+        {"nested too deep", "{\"spiritStones\":5,\"x\":" + std::string(100000, '[') +
+                                std::string(100000, ']') + "}\n"},
+        {"bag nested too deep",
+         "{\"bag\":\"" + std::string(100000, '[') + std::string(100000, ']') + "\"}\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

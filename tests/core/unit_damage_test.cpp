@@ -33,6 +33,11 @@ struct HitCase {
     int shieldLeft;
 };
 
+// Cases print as their names (in failure messages), not as a dump of their bytes.
+void PrintTo(const HitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HitTableTest : public FightTest, public ::testing::WithParamInterface<HitCase> {};
 
 TEST_P(HitTableTest, DealsWhatDefenceAndShieldLeave) {
@@ -351,6 +356,10 @@ struct PushCase {
     bool boss;
     float strength;
 };
+
+void PrintTo(const PushCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KnockBackTest : public FightTest, public ::testing::WithParamInterface<PushCase> {};
 

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The fight scene in a real window under a virtual X server: the game runs it for a few seconds
 # and saves a screenshot, in which the fighters (their dark outlines and their hit-point bars)
-# must be visible. Skipped where there is no xvfb-run.
+# must be visible. Where there is no xvfb-run the same frame is drawn headless, off screen.
 set -u
 game="${1:?usage: fight_window.sh <path-to-jianghu>}"
+window=1
 if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "xvfb-run not found: fight window check skipped"
-  exit 0
+  echo "xvfb-run not found: the fight is drawn headless instead of in a window"
+  window=0
 fi
 if ! command -v python3 >/dev/null 2>&1; then
   echo "python3 not found: fight window check skipped"
@@ -26,16 +27,22 @@ fi
 
 # The window check wants a window: drop the test run's dummy video driver. The X libraries keep
 # a few allocations to the end, which a sanitizer build would report as leaks.
-out=$(env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
-      ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout 120 \
-      xvfb-run -a -s "-screen 0 1280x720x24" "$game" "${args[@]}" 2>&1)
+if [ "$window" -eq 1 ]; then
+  out=$(env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout 120 \
+        xvfb-run -a -s "-screen 0 1280x720x24" "$game" "${args[@]}" 2>&1)
+else
+  out=$(SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout 120 \
+        "$game" --headless "${args[@]}" 2>&1)
+fi
 rc=$?
 echo "$out" | grep -v "^sync " | tail -20
 if [ "$rc" -ne 0 ]; then
   echo "the game exited with $rc"
   exit 1
 fi
-if echo "$out" | grep -q "running headless"; then
+if [ "$window" -eq 1 ] && echo "$out" | grep -q "running headless"; then
   echo "the game did not open a window"
   exit 1
 fi

@@ -72,6 +72,10 @@ bool BaseLayout::EscapeTakenThisFrame() {
     return escapeFrame_ == eng::Time::frameCount;
 }
 
+void BaseLayout::TakeEscape() {
+    escapeFrame_ = eng::Time::frameCount;
+}
+
 void BaseLayout::Update() {
     HandleEscape();
 }

@@ -39,6 +39,9 @@ class BaseLayout : public eng::Component {
     // Whether an Escape press of this frame already closed a layout, so nothing under it
     // (another layout, the battle) takes the same press.
     static bool EscapeTakenThisFrame();
+    // Marks this frame's Escape press as used by something outside the layouts (the hub's own
+    // Escape step), so a layout it opens in answer does not close on the same press.
+    static void TakeEscape();
 
     void Awake() override;
     void OnEnable() override;

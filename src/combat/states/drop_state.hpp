@@ -6,7 +6,9 @@ class DropState : public ControlledState {
   public:
     using ControlledState::ControlledState;
 
+    // The unit's height when the fall began.
     float startY = 0;
 
     void Start();
+    void Update() override;
 };

@@ -8,8 +8,11 @@ class FlyByHitState : public ControlledState {
   public:
     using ControlledState::ControlledState;
 
-    // Seconds during which the unit barely moved up or down.
+    // Seconds during which the unit barely moved up or down, over the whole flight.
     float restTime = 0;
 
+    static constexpr float kRestToEnd = 2;
+
     void Start(BaseEntity* src, float powerX, float powerY);
+    void Update() override;
 };

@@ -7,4 +7,6 @@ class FreezeState : public ControlledState {
     using ControlledState::ControlledState;
 
     void Start();
+    // Gravity and the terrain come back.
+    void Exit() override;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// A short knock sideways and up, away from the hitter.
+// A short knock sideways and up, away from the hitter; the heavier the unit, the sooner it
+// is over.
 #include "combat/states/controlled_state.hpp"
 
 class BaseEntity;

@@ -6,11 +6,12 @@ class SDWalkState : public UnitState {
   public:
     using UnitState::UnitState;
 
+    // Seconds since the last footstep puff.
     float stepTimer = 0;
     bool left = true;
 
     void Start(bool walkLeft);
 
-    void Exit() override {}
-    void Update() override {}
+    void Exit() override;
+    void Update() override;
 };

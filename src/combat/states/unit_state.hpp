@@ -25,4 +25,11 @@ class UnitState {
     virtual void Exit() = 0;
     // The frame step while the unit lives.
     virtual void Update() = 0;
+
+  protected:
+    // Whether a ray straight down from the unit's feet, half the height of its own entity box
+    // (unscaled) plus `extra` long, meets the ground.
+    static bool GroundBelow(Unit& u, float extra);
+    // The unit's vertical speed; 0 without a body.
+    static float VerticalSpeed(const Unit& u);
 };

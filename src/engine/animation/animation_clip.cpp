@@ -1,10 +1,13 @@
 #include "engine/animation/animation_clip.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 
 #include "engine/core/assets.hpp"
+#include "engine/core/fields.hpp"
 
 namespace eng {
 
@@ -18,17 +21,23 @@ std::map<std::string, std::unique_ptr<AnimationClip>, std::less<>>& Cache() {
     throw AssetError(source + ": " + what);
 }
 
-float Hex(const std::string& s, std::size_t i) {
-    return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f;
+// A number of a clip: finite and within the range every number of a file keeps to, since keys
+// end up in transforms.
+float Number(const Data& d, const std::string& source, const char* what) {
+    if (!d.IsNumber()) Bad(source, std::string(what) + " must be made of numbers");
+    double v = d.AsNumber();
+    if (!std::isfinite(v) || std::fabs(v) > FieldReader::kMaxMagnitude) {
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%.9g", v);
+        Bad(source, std::string(what) + " must be a number from -1000000 to 1000000, not " + shown);
+    }
+    return static_cast<float>(v);
 }
 
 int ReadValue(const Data& v, AnimationClip::Property p, AnimationClip::Key& k,
               const std::string& source) {
     using P = AnimationClip::Property;
-    auto num = [&](const Data& d) {
-        if (!d.IsNumber()) Bad(source, "a key value must be made of numbers");
-        return d.AsFloat();
-    };
+    auto num = [&](const Data& d) { return Number(d, source, "a key value"); };
     switch (p) {
         case P::Rotation:
             k.v[0] = num(v);
@@ -39,13 +48,14 @@ int ReadValue(const Data& v, AnimationClip::Property p, AnimationClip::Key& k,
             return 0;
         case P::Colour:
             if (v.IsString()) {
-                const std::string& s = v.AsString();
-                if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
-                    Bad(source, "a colour must be #rrggbb[aa]");
-                k.v[0] = Hex(s, 1);
-                k.v[1] = Hex(s, 3);
-                k.v[2] = Hex(s, 5);
-                k.v[3] = s.size() == 9 ? Hex(s, 7) : 1.0f;
+                Color c;
+                if (!ParseHexColor(v.AsString(), c))
+                    Bad(source, "a colour must be \"#rrggbb\" or \"#rrggbbaa\", not \"" +
+                                    v.AsString() + "\"");
+                k.v[0] = c.r;
+                k.v[1] = c.g;
+                k.v[2] = c.b;
+                k.v[3] = c.a;
                 return 4;
             }
             if (!v.IsArray() || v.size() < 3 || v.size() > 4)
@@ -55,7 +65,7 @@ int ReadValue(const Data& v, AnimationClip::Property p, AnimationClip::Key& k,
             return 4;
         case P::Scale:
             if (v.IsNumber()) {
-                k.v[0] = k.v[1] = k.v[2] = v.AsFloat();
+                k.v[0] = k.v[1] = k.v[2] = num(v);
                 return 3;
             }
             [[fallthrough]];
@@ -84,9 +94,9 @@ AnimationClip AnimationClip::Parse(const Data& d, const std::string& name,
     AnimationClip c;
     c.name_ = name;
     if (!d.IsObject()) Bad(source, "a clip must be a JSON object");
-    if (!d["length"].IsNumber() || d["length"].AsFloat() < 0)
+    if (!d["length"].IsNumber() || d["length"].AsNumber() < 0)
         Bad(source, "a clip needs a 'length' of 0 or more");
-    c.length_ = d["length"].AsFloat();
+    c.length_ = Number(d["length"], source, "'length'");
     c.loop_ = d["loop"].GetBool(false);
     for (const Data& cd : d["curves"].Elements()) {
         Curve cv;
@@ -98,7 +108,7 @@ AnimationClip AnimationClip::Parse(const Data& d, const std::string& name,
         for (const Data& kd : cd["keys"].Elements()) {
             Key k;
             if (!kd["time"].IsNumber()) Bad(source, "each key needs a 'time'");
-            k.time = kd["time"].AsFloat();
+            k.time = Number(kd["time"], source, "a key's 'time'");
             int dims = ReadValue(kd["value"], cv.property, k, source);
             if (!cv.keys.empty() && dims != cv.dims)
                 Bad(source, "keys of one curve must have the same form");
@@ -114,7 +124,7 @@ AnimationClip AnimationClip::Parse(const Data& d, const std::string& name,
         Event e;
         if (!ed["time"].IsNumber() || !ed["name"].IsString())
             Bad(source, "each event needs a 'time' and a 'name'");
-        e.time = ed["time"].AsFloat();
+        e.time = Number(ed["time"], source, "an event's 'time'");
         e.name = ed["name"].AsString();
         c.events_.push_back(std::move(e));
     }

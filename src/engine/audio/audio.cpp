@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -98,12 +100,39 @@ Sound* Load(std::string_view name, float pitch) {
     return ref;
 }
 
+// Whether a sound server or a sound card is there to be opened. Without one, SDL falls through
+// to ALSA, whose library prints a page of errors before the open fails; asking first keeps a
+// machine without sound to one line. A driver named by the user is always tried.
+bool SoundDeviceReachable() {
+#ifdef __linux__
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (const char* d = std::getenv("SDL_AUDIODRIVER"); d && *d) return true;
+    if (const char* p = std::getenv("PULSE_SERVER"); p && *p) return true;
+    if (const char* rt = std::getenv("XDG_RUNTIME_DIR"); rt && *rt) {
+        if (fs::exists(fs::path(rt) / "pulse" / "native", ec) ||
+            fs::exists(fs::path(rt) / "pipewire-0", ec))
+            return true;
+    }
+    if (fs::exists("/run/pulse/native", ec)) return true;
+    for (const auto& e : fs::directory_iterator("/dev/snd", ec))
+        if (e.path().filename().string().rfind("pcm", 0) == 0) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
 }  // namespace
 
 bool Audio::Open() {
     State& s = S();
     if (s.tried) return s.open;
     s.tried = true;
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && !SoundDeviceReachable()) {
+        Log::Info("audio", "no sound device found: the game plays without sound");
+        return false;
+    }
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             Log::Warn("audio", "no audio (", SDL_GetError(), "): the game stays silent");

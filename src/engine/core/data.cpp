@@ -1,18 +1,52 @@
 #include "engine/core/data.hpp"
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace eng {
 namespace {
 using json = nlohmann::ordered_json;
 
+// The deepest our own files go is a handful of levels; a file nested thousands deep is broken
+// or hostile, and reading it recursively would overflow the stack.
+constexpr int kMaxDepth = 256;
+
+// True when the text's arrays and objects nest deeper than kMaxDepth (brackets inside strings
+// do not count). Runs before the JSON library sees the text.
+bool NestsTooDeep(std::string_view text) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 Data FromJson(const json& j) {
     switch (j.type()) {
         case json::value_t::null: return Data();
         case json::value_t::boolean: return Data(j.get<bool>());
         case json::value_t::number_integer: return Data(j.get<std::int64_t>());
-        case json::value_t::number_unsigned: return Data(static_cast<std::int64_t>(j.get<std::uint64_t>()));
+        case json::value_t::number_unsigned: {
+            std::uint64_t u = j.get<std::uint64_t>();
+            if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                return Data(static_cast<double>(u));
+            return Data(static_cast<std::int64_t>(u));
+        }
         case json::value_t::number_float: return Data(j.get<double>());
         case json::value_t::string: return Data(j.get<std::string>());
         case json::value_t::array: {
@@ -75,6 +109,9 @@ const Data& NullValue() {
 }  // namespace
 
 Data Data::Parse(std::string_view text, std::string_view source) {
+    if (NestsTooDeep(text))
+        throw DataError(std::string(source) + ": JSON nested deeper than " +
+                        std::to_string(kMaxDepth) + " levels");
     try {
         return FromJson(json::parse(text.begin(), text.end()));
     } catch (const json::exception& e) {
@@ -83,6 +120,7 @@ Data Data::Parse(std::string_view text, std::string_view source) {
 }
 
 bool Data::TryParse(std::string_view text, Data& out) {
+    if (NestsTooDeep(text)) return false;
     json j = json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded()) return false;
     out = FromJson(j);
@@ -101,9 +139,26 @@ double Data::AsNumber() const {
 }
 std::int64_t Data::AsInt64() const {
     if (kind_ != Kind::Number) WrongKind(Kind::Number, kind_);
-    return isInt_ ? int_ : static_cast<std::int64_t>(std::trunc(num_));
+    if (isInt_) return int_;
+    // Saturate: a number from a file may be anything a double holds.
+    if (std::isnan(num_)) return 0;
+    if (num_ <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+    if (num_ >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(std::trunc(num_));
 }
-int Data::AsInt() const { return static_cast<int>(AsInt64()); }
+float Data::AsFloat() const {
+    double v = AsNumber();
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (v > kMax) return std::numeric_limits<float>::infinity();
+    if (v < -kMax) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(v);
+}
+int Data::AsInt() const {
+    std::int64_t v = AsInt64();
+    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    return static_cast<int>(v);
+}
 const std::string& Data::AsString() const {
     if (kind_ != Kind::String) WrongKind(Kind::String, kind_);
     return str_;

@@ -59,7 +59,8 @@ public:
     double AsNumber() const;
     std::int64_t AsInt64() const;
     int AsInt() const;
-    float AsFloat() const { return static_cast<float>(AsNumber()); }
+    // Beyond a float's range gives an infinity (readers of data check numbers are finite).
+    float AsFloat() const;
     const std::string& AsString() const;
 
     // Lenient readers with a fallback.

@@ -1,6 +1,8 @@
 #include "engine/core/fields.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "engine/core/object.hpp"
@@ -33,26 +35,44 @@ void FieldReader::Fail(std::string_view field, std::string_view what) const {
 }
 
 namespace {
-float Num(const FieldReader& r, std::string_view name, const Data& d) {
-    if (!d.IsNumber()) r.Fail(name, "must be a number");
-    return d.AsFloat();
+std::string Shown(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    return buf;
+}
+
+// Checks a number against its range; the message names the range and the value found.
+double Checked(const FieldReader& r, std::string_view name, const Data& d, NumberRange range,
+               const char* what = "a number") {
+    if (!d.IsNumber()) r.Fail(name, std::string("must be ") + what);
+    double v = d.AsNumber();
+    if (!std::isfinite(v) || v < range.min || v > range.max)
+        r.Fail(name, std::string("must be ") + what + " from " + Shown(range.min) + " to " +
+                         Shown(range.max) + ", not " + Shown(v));
+    return v;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 }  // namespace
 
-void FieldReader::Field(std::string_view name, int& v) {
-    if (const Data* d = Take(name)) {
-        if (!d->IsNumber()) Fail(name, "must be a whole number");
-        v = static_cast<int>(d->AsInt64());
-    }
+float FieldReader::Number(std::string_view field, const Data& d, NumberRange range) const {
+    return static_cast<float>(Checked(*this, field, d, range));
 }
-void FieldReader::Field(std::string_view name, float& v) {
-    if (const Data* d = Take(name)) v = Num(*this, name, *d);
+
+void FieldReader::Field(std::string_view name, int& v, NumberRange range) {
+    if (const Data* d = Take(name))
+        v = static_cast<int>(Checked(*this, name, *d, range, "a whole number"));
 }
-void FieldReader::Field(std::string_view name, double& v) {
-    if (const Data* d = Take(name)) {
-        if (!d->IsNumber()) Fail(name, "must be a number");
-        v = d->AsNumber();
-    }
+void FieldReader::Field(std::string_view name, float& v, NumberRange range) {
+    if (const Data* d = Take(name)) v = Number(name, *d, range);
+}
+void FieldReader::Field(std::string_view name, double& v, NumberRange range) {
+    if (const Data* d = Take(name)) v = Checked(*this, name, *d, range);
 }
 void FieldReader::Field(std::string_view name, bool& v) {
     if (const Data* d = Take(name)) {
@@ -70,34 +90,32 @@ void FieldReader::Field(std::string_view name, std::string& v) {
         v = d->AsString();
     }
 }
-void FieldReader::Field(std::string_view name, Vec2& v) {
+void FieldReader::Field(std::string_view name, Vec2& v, NumberRange range) {
     if (const Data* d = Take(name)) {
         if (!d->IsArray() || d->size() != 2) Fail(name, "must be [x, y]");
-        v = {Num(*this, name, (*d)[0]), Num(*this, name, (*d)[1])};
+        v = {Number(name, (*d)[0], range), Number(name, (*d)[1], range)};
     }
 }
-void FieldReader::Field(std::string_view name, Vec3& v) {
+void FieldReader::Field(std::string_view name, Vec3& v, NumberRange range) {
     if (const Data* d = Take(name)) {
         if (!d->IsArray() || d->size() < 2 || d->size() > 3) Fail(name, "must be [x, y] or [x, y, z]");
-        v = {Num(*this, name, (*d)[0]), Num(*this, name, (*d)[1]),
-             d->size() == 3 ? Num(*this, name, (*d)[2]) : 0.0f};
+        v = {Number(name, (*d)[0], range), Number(name, (*d)[1], range),
+             d->size() == 3 ? Number(name, (*d)[2], range) : 0.0f};
     }
 }
 void FieldReader::Field(std::string_view name, Color& v) {
     if (const Data* d = Take(name)) {
         if (d->IsString()) {
             // "#rrggbb" or "#rrggbbaa"
-            const std::string& s = d->AsString();
-            if ((s.size() != 7 && s.size() != 9) || s[0] != '#') Fail(name, "must be #rrggbb[aa]");
-            auto hex = [&](std::size_t i) {
-                return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f;
-            };
-            v = {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
+            if (!ParseHexColor(d->AsString(), v))
+                Fail(name, "must be a colour \"#rrggbb\" or \"#rrggbbaa\", not \"" + d->AsString() +
+                               "\"");
             return;
         }
-        if (!d->IsArray() || d->size() < 3 || d->size() > 4) Fail(name, "must be [r, g, b, a] or #rrggbb");
-        v = {Num(*this, name, (*d)[0]), Num(*this, name, (*d)[1]), Num(*this, name, (*d)[2]),
-             d->size() == 4 ? Num(*this, name, (*d)[3]) : 1.0f};
+        if (!d->IsArray() || d->size() < 3 || d->size() > 4)
+            Fail(name, "must be a colour [r, g, b], [r, g, b, a] or \"#rrggbb\"");
+        v = {Number(name, (*d)[0]), Number(name, (*d)[1]), Number(name, (*d)[2]),
+             d->size() == 4 ? Number(name, (*d)[3]) : 1.0f};
     }
 }
 void FieldReader::Field(std::string_view name, TemplateRef& v) {
@@ -116,15 +134,15 @@ void FieldReader::Field(std::string_view name, std::vector<int>& v) {
         v.clear();
         for (const auto& e : d->Elements()) {
             if (!e.IsNumber()) Fail(name, "must be a list of numbers");
-            v.push_back(e.AsInt());
+            v.push_back(static_cast<int>(Checked(*this, name, e, kAny, "a list of whole numbers")));
         }
     }
 }
-void FieldReader::Field(std::string_view name, std::vector<float>& v) {
+void FieldReader::Field(std::string_view name, std::vector<float>& v, NumberRange range) {
     if (const Data* d = Take(name)) {
         if (!d->IsArray()) Fail(name, "must be a list of numbers");
         v.clear();
-        for (const auto& e : d->Elements()) v.push_back(Num(*this, name, e));
+        for (const auto& e : d->Elements()) v.push_back(Number(name, e, range));
     }
 }
 void FieldReader::Field(std::string_view name, std::vector<std::string>& v) {
@@ -239,6 +257,16 @@ std::vector<std::string> FieldReader::Unread() const {
         if (std::find(read_.begin(), read_.end(), k) == read_.end()) out.push_back(k);
     }
     return out;
+}
+
+bool ParseHexColor(std::string_view s, Color& out) {
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+    if (!std::all_of(s.begin() + 1, s.end(), [](char c) { return HexDigit(c) >= 0; })) return false;
+    auto hex = [&](std::size_t i) {
+        return static_cast<float>(HexDigit(s[i]) * 16 + HexDigit(s[i + 1])) / 255.0f;
+    };
+    out = {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
+    return true;
 }
 
 Object* ResolveObjectPath(Object* self, Object* root, std::string_view path) {

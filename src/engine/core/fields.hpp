@@ -9,6 +9,9 @@
 //   }
 //
 // A field of the wrong type or one that the component does not read is an error naming the file.
+// Every number must be finite and within ±FieldReader::kMaxMagnitude; a component gives a field a
+// tighter range where the engine needs one (a mass above 0, a damping not below 0), so that no
+// number from a file reaches Box2D or the renderer in a form they cannot take.
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -43,8 +46,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The bounds a numeric field's value must lie in, both included.
+struct NumberRange {
+    double min, max;
+};
+
 class FieldReader {
 public:
+    static constexpr double kMaxMagnitude = 1e6;
+    static constexpr NumberRange kAny{-kMaxMagnitude, kMaxMagnitude};
+    static constexpr NumberRange kNotNegative{0, kMaxMagnitude};
+
     // `fields` is the component's entry; `source` names the file for errors.
     FieldReader(const Data& fields, std::string source, Object* self, Object* root = nullptr);
 
@@ -52,17 +64,18 @@ public:
     const Data& Raw(std::string_view name);  // marks the field as read
     const std::string& source() const { return source_; }
 
-    void Field(std::string_view name, int& v);
-    void Field(std::string_view name, float& v);
-    void Field(std::string_view name, double& v);
+    // Whole numbers keep to the same bounds: sums and products of a few stay within an int.
+    void Field(std::string_view name, int& v, NumberRange range = kAny);
+    void Field(std::string_view name, float& v, NumberRange range = kAny);
+    void Field(std::string_view name, double& v, NumberRange range = kAny);
     void Field(std::string_view name, bool& v);
     void Field(std::string_view name, std::string& v);
-    void Field(std::string_view name, Vec2& v);
-    void Field(std::string_view name, Vec3& v);
+    void Field(std::string_view name, Vec2& v, NumberRange range = kAny);
+    void Field(std::string_view name, Vec3& v, NumberRange range = kAny);
     void Field(std::string_view name, Color& v);
     void Field(std::string_view name, TemplateRef& v);
     void Field(std::string_view name, std::vector<int>& v);
-    void Field(std::string_view name, std::vector<float>& v);
+    void Field(std::string_view name, std::vector<float>& v, NumberRange range = kAny);
     void Field(std::string_view name, std::vector<std::string>& v);
     void Field(std::string_view name, std::vector<TemplateRef>& v);
     template <class E>
@@ -99,6 +112,9 @@ public:
     void ShareResolvers(std::shared_ptr<std::vector<Resolver>> r) { resolvers_ = std::move(r); }
 
     [[noreturn]] void Fail(std::string_view field, std::string_view what) const;
+    // The value of `d` as a float after checking it is a finite number within `range`; fails
+    // naming `field` and the value otherwise. For components that read a field by hand.
+    float Number(std::string_view field, const Data& d, NumberRange range = kAny) const;
 
 private:
     void Reference(std::string_view name, std::function<void(Object*)> set);
@@ -112,6 +128,9 @@ private:
     std::vector<std::string> read_;
     std::shared_ptr<std::vector<Resolver>> resolvers_;
 };
+
+// Reads "#rrggbb" or "#rrggbbaa" (hex digits of either case); false for anything else.
+bool ParseHexColor(std::string_view text, Color& out);
 
 // Resolves an object path relative to `self`: "." is self, "a/b" a descendant, ".." the parent,
 // a leading "/" starts at `root` (the top of the instantiated template).

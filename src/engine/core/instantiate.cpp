@@ -1,5 +1,7 @@
 #include "engine/core/instantiate.hpp"
 
+#include <cmath>
+#include <cstdio>
 #include <mutex>
 
 #include "engine/core/fields.hpp"
@@ -8,11 +10,31 @@
 namespace eng {
 
 namespace {
+// An object's place, turn and scale: finite and within the range every field of a file keeps
+// to, so that no transform carries a value Box2D or the renderer cannot take.
+float ReadNumber(const Data& d, const std::string& source, const char* what) {
+    if (!d.IsNumber()) throw AssetError(source + ": '" + what + "' must be a number");
+    double v = d.AsNumber();
+    if (!std::isfinite(v) || std::fabs(v) > FieldReader::kMaxMagnitude) {
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%.9g", v);
+        throw AssetError(source + ": '" + what + "' must be a number from -" +
+                         std::to_string(static_cast<long>(FieldReader::kMaxMagnitude)) + " to " +
+                         std::to_string(static_cast<long>(FieldReader::kMaxMagnitude)) + ", not " +
+                         shown);
+    }
+    return static_cast<float>(v);
+}
+
 Vec3 ReadVec(const Data& d, const std::string& source, const char* what) {
-    if (d.IsNumber()) return {d.AsFloat(), d.AsFloat(), d.AsFloat()};
+    if (d.IsNumber()) {
+        float v = ReadNumber(d, source, what);
+        return {v, v, v};
+    }
     if (!d.IsArray() || d.size() < 2 || d.size() > 3 || !d[0].IsNumber() || !d[1].IsNumber())
         throw AssetError(source + ": '" + what + "' must be [x, y] or [x, y, z]");
-    return {d[0].AsFloat(), d[1].AsFloat(), d.size() == 3 ? d[2].AsFloat() : 0.0f};
+    return {ReadNumber(d[0], source, what), ReadNumber(d[1], source, what),
+            d.size() == 3 ? ReadNumber(d[2], source, what) : 0.0f};
 }
 
 int ReadLayer(const Data& d, const std::string& source) {
@@ -31,8 +53,7 @@ void ApplyObjectFields(Object* o, const Data& e, const std::string& source, bool
     if (e.Has("layer")) o->SetLayer(ReadLayer(e["layer"], source));
     if (e.Has("position")) o->transform().SetLocalPosition(ReadVec(e["position"], source, "position"));
     if (e.Has("rotation")) {
-        if (!e["rotation"].IsNumber()) throw AssetError(source + ": 'rotation' must be a number");
-        o->transform().SetLocalRotation(e["rotation"].AsFloat());
+        o->transform().SetLocalRotation(ReadNumber(e["rotation"], source, "rotation"));
     }
     if (e.Has("scale")) {
         Vec3 s = ReadVec(e["scale"], source, "scale");

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "engine/core/data.hpp"
 #include "engine/core/log.hpp"
@@ -10,6 +11,7 @@
 namespace eng {
 namespace {
 std::optional<Data> g_prefs;
+std::vector<std::filesystem::path> g_keptAside;
 
 Data& Store() {
     if (!g_prefs) {
@@ -17,6 +19,7 @@ Data& Store() {
             Data d;
             return Data::TryParse(t, d) && d.IsObject();
         });
+        g_keptAside = loaded.keptAside;
         if (loaded.source != Storage::Source::None) {
             g_prefs = Data::Parse(loaded.text, Prefs::kFileName);
         } else {
@@ -42,7 +45,9 @@ int Prefs::GetInt(std::string_view key, int fallback) {
 }
 float Prefs::GetFloat(std::string_view key, float fallback) {
     const Data& v = Store()[key];
-    return v.IsNumber() ? v.AsFloat() : fallback;
+    // A hand-edited file may hold a number no float holds.
+    if (!v.IsNumber() || !std::isfinite(v.AsFloat())) return fallback;
+    return v.AsFloat();
 }
 std::string Prefs::GetString(std::string_view key, const std::string& fallback) {
     return Store()[key].GetString(fallback);
@@ -67,6 +72,13 @@ void Prefs::DeleteAll() {
     g_prefs = Data::MakeObject();
     Persist();
 }
-void Prefs::Reload() { g_prefs.reset(); }
+void Prefs::Reload() {
+    g_prefs.reset();
+    g_keptAside.clear();
+}
+std::vector<std::filesystem::path> Prefs::TakeKeptAside() {
+    Store();
+    return std::exchange(g_keptAside, {});
+}
 
 }  // namespace eng

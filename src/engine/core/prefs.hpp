@@ -1,7 +1,9 @@
 #pragma once
 // The preference store: a small key-value JSON file in the data folder. Every change is
 // written at once (atomically), so options survive a crash.
+#include <filesystem>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace eng {
@@ -19,6 +21,10 @@ public:
     static void DeleteAll();
     // Drops what is in memory so the next read comes from the file (after a data-folder change).
     static void Reload();
+    // The unreadable preference files moved aside since the last call (empty when the file was
+    // sound or missing); the store then started from defaults or from its backup. Each file is
+    // reported once, so a notice about it is given once.
+    static std::vector<std::filesystem::path> TakeKeptAside();
     static constexpr const char* kFileName = "prefs.json";
 };
 

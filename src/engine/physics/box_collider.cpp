@@ -14,7 +14,7 @@ void BoxCollider::SetSize(Vec2 size) {
 
 void BoxCollider::Read(FieldReader& f) {
     Collider::Read(f);
-    f.Field("size", size_);
+    f.Field("size", size_, FieldReader::kNotNegative);
 }
 
 void BoxCollider::BuildShapes(std::vector<Shape>& out) const {

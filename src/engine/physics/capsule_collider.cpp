@@ -22,7 +22,7 @@ void CapsuleCollider::SetDirection(Direction d) {
 
 void CapsuleCollider::Read(FieldReader& f) {
     Collider::Read(f);
-    f.Field("size", size_);
+    f.Field("size", size_, FieldReader::kNotNegative);
     if (f.Has("direction")) {
         const Data& d = f.Raw("direction");
         if (d.IsString() && d.AsString() == "Vertical")

@@ -14,7 +14,7 @@ void CircleCollider::SetRadius(float radius) {
 
 void CircleCollider::Read(FieldReader& f) {
     Collider::Read(f);
-    f.Field("radius", radius_);
+    f.Field("radius", radius_, FieldReader::kNotNegative);
 }
 
 void CircleCollider::BuildShapes(std::vector<Shape>& out) const {

@@ -111,8 +111,8 @@ void Collider::OnLayerChanged() {
 void Collider::Read(FieldReader& f) {
     f.Field("offset", offset_);
     f.Field("isTrigger", isTrigger_);
-    f.Field("friction", friction_);
-    f.Field("bounciness", bounciness_);
+    f.Field("friction", friction_, FieldReader::kNotNegative);
+    f.Field("bounciness", bounciness_, FieldReader::kNotNegative);
 }
 
 void Collider::ReadPoints(FieldReader& f, const char* name, std::vector<Vec2>& out) {
@@ -123,7 +123,7 @@ void Collider::ReadPoints(FieldReader& f, const char* name, std::vector<Vec2>& o
     for (const Data& p : d.Elements()) {
         if (!p.IsArray() || p.size() != 2 || !p[0].IsNumber() || !p[1].IsNumber())
             f.Fail(name, "must be a list of [x, y] points");
-        out.push_back({p[0].AsFloat(), p[1].AsFloat()});
+        out.push_back({f.Number(name, p[0]), f.Number(name, p[1])});
     }
 }
 

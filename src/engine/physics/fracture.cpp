@@ -215,9 +215,9 @@ std::vector<Object*> Fracture::fragments() const {
 }
 
 void Fracture::Read(FieldReader& f) {
-    f.Field("cells", cells_);
-    f.Field("lifetime", lifetime_);
-    f.Field("density", density_);
+    f.Field("cells", cells_, {1, 256});
+    f.Field("lifetime", lifetime_, FieldReader::kNotNegative);
+    f.Field("density", density_, FieldReader::kNotNegative);
     Collider::ReadPoints(f, "outline", outline_);
 }
 

@@ -5,17 +5,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <limits>
 #include <map>
 #include <unordered_map>
 
 #include "engine/core/assets.hpp"
-#include "engine/physics/collider.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/physics/physics_layers.hpp"
 #include "engine/physics/rigidbody.hpp"
-#include "engine/core/time.hpp"
 
 namespace eng {
 
@@ -204,6 +205,24 @@ bool MakePolygon(const std::vector<b2Vec2>& pts, b2PolygonShape& shape) {
     if (std::fabs(SignedArea(kept)) < kMinArea) return false;
     shape.Set(kept.data(), static_cast<int32>(kept.size()));
     return true;
+}
+
+// True when Box2D can give a dynamic body this solid shape: it keeps a body's rotational inertia
+// about the body's origin and subtracts m·|centre|² in floats, so a shape much further from the
+// origin than its own size leaves nothing (and trips its assertion that the inertia is above 0).
+bool MassSafe(const b2Shape& s) {
+    b2MassData md;
+    s.ComputeMass(&md, 1.0f);
+    if (md.mass <= 0) return true;  // edges weigh nothing
+    float spread = 0;
+    if (s.GetType() == b2Shape::e_circle) {
+        spread = s.m_radius;
+    } else if (s.GetType() == b2Shape::e_polygon) {
+        const auto& poly = static_cast<const b2PolygonShape&>(s);
+        for (int i = 0; i < poly.m_count; ++i)
+            spread = std::max(spread, b2Distance(poly.m_vertices[i], md.center));
+    }
+    return b2Dot(md.center, md.center) <= 1e4f * spread * spread;
 }
 
 // The radius GJK should use: circles and rounded polygons keep theirs, the skins of other
@@ -1205,13 +1224,36 @@ PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     if (Assets::Exists("physics", "settings", ".json")) {
         Data d = Assets::ReadData("physics", "settings", "physics world");
+        // Each number is checked before Box2D or the step loop sees it.
+        auto number = [&d](const char* key, double fallback, double lo, double hi) {
+            const Data& v = d[key];
+            if (v.IsNull()) return fallback;
+            double n = v.GetNumber(std::nan(""));
+            if (!(n >= lo && n <= hi)) {
+                char range[64];
+                std::snprintf(range, sizeof range, "from %g to %g", lo, hi);
+                throw AssetError("physics/settings.json: '" + std::string(key) +
+                                 "' must be a number " + range + ", not " + v.Dump());
+            }
+            return n;
+        };
         const Data& g = d["gravity"];
-        if (g.IsArray() && g.size() == 2) SetGravity({g[0].AsFloat(), g[1].AsFloat()});
-        fixedStep_ = static_cast<float>(d["fixedStep"].GetNumber(fixedStep_));
-        maxSteps_ = static_cast<int>(d["maxStepsPerFrame"].GetNumber(maxSteps_));
-        velocityIterations_ = static_cast<int>(d["velocityIterations"].GetNumber(8));
-        positionIterations_ = static_cast<int>(d["positionIterations"].GetNumber(3));
-        if (fixedStep_ <= 0) throw AssetError("physics/settings.json: fixedStep must be above 0");
+        if (g.IsArray() && g.size() == 2) {
+            auto axis = [](const Data& v) {
+                double n = v.GetNumber(std::nan(""));
+                if (!(std::fabs(n) <= 1e4))
+                    throw AssetError(
+                        "physics/settings.json: 'gravity' must hold numbers from "
+                        "-10000 to 10000, not " +
+                        v.Dump());
+                return static_cast<float>(n);
+            };
+            SetGravity({axis(g[0]), axis(g[1])});
+        }
+        fixedStep_ = static_cast<float>(number("fixedStep", fixedStep_, 1e-4, 1.0));
+        maxSteps_ = static_cast<int>(number("maxStepsPerFrame", maxSteps_, 1, 1000));
+        velocityIterations_ = static_cast<int>(number("velocityIterations", 8, 1, 1000));
+        positionIterations_ = static_cast<int>(number("positionIterations", 3, 1, 1000));
     }
 }
 
@@ -1540,6 +1582,11 @@ void PhysicsWorld::Build(Collider* c) {
             piece.own.reset(new std::decay_t<decltype(s)>(s));
             piece.shape = piece.own.get();
         } else {
+            if (body->GetType() == b2_dynamicBody && !MassSafe(s)) {
+                Log::Warn("physics", "a piece of the collider on ", c->object().name(),
+                          " lies too far from its body for its size: left out");
+                return;
+            }
             def.shape = &s;
             piece.fixture = body->CreateFixture(&def);
             piece.shape = piece.fixture->GetShape();

@@ -169,11 +169,12 @@ void Rigidbody::Read(FieldReader& f) {
         }
     }
     f.Field("gravityScale", gravityScale_);
-    f.Field("mass", mass_);
-    if (mass_ <= 0) f.Fail("mass", "must be above 0");
+    // A mass near 0 would give Box2D an inverse mass beyond what a float holds.
+    f.Field("mass", mass_, {1e-4, FieldReader::kMaxMagnitude});
     f.Field("fixedRotation", fixedRotation_);
-    f.Field("drag", drag_);
-    f.Field("angularDrag", angularDrag_);
+    // Box2D takes no negative damping.
+    f.Field("drag", drag_, FieldReader::kNotNegative);
+    f.Field("angularDrag", angularDrag_, FieldReader::kNotNegative);
     f.Field("velocity", velocity_);
 }
 

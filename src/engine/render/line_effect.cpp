@@ -88,7 +88,7 @@ void LineEffect::Read(FieldReader& f) {
     f.Field("width", width_);
     f.Field("widthMultiplier", widthMultiplier_);
     f.Field("color", color_);
-    f.Field("segments", segments_);
+    f.Field("segments", segments_, {1, 10000});
     if (segments_ < 1) segments_ = 1;
     f.Field("jitter", jitter_);
     std::string sprite;

@@ -101,7 +101,7 @@ void ParticleEmitter::Read(FieldReader& f) {
         sprite_ = sprite;
     }
     f.Field("rate", rate_);
-    f.Field("burst", burst_);
+    f.Field("burst", burst_, {0, 100000});
     f.Field("lifetime", lifetime_);
     f.Field("speed", speed_);
     f.Field("direction", direction_);
@@ -111,7 +111,7 @@ void ParticleEmitter::Read(FieldReader& f) {
     f.Field("startColor", startColor_);
     f.Field("endColor", endColor_);
     f.Field("gravity", gravity_);
-    f.Field("maxParticles", maxParticles_);
+    f.Field("maxParticles", maxParticles_, {0, 100000});
     f.Field("duration", duration_);
     f.Field("loop", loop_);
     f.Field("playOnAwake", playOnAwake_);

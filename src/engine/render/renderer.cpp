@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 
 #include "engine/core/log.hpp"
@@ -67,10 +68,22 @@ bool SavePng(const Image& img, const std::filesystem::path& path) {
         Log::Error("render", "cannot save ", path.string(), ": ", SDL_GetError());
         return false;
     }
-    int rc = IMG_SavePNG(s, path.string().c_str());
+    // Opened here so that the system's reason (a read-only folder, a file in the way) is told.
+    errno = 0;
+    SDL_RWops* out = SDL_RWFromFile(path.string().c_str(), "wb");
+    if (!out) {
+        Log::Error("render", "cannot save ", path.string(), ": ",
+                   errno ? std::strerror(errno) : SDL_GetError());
+        SDL_FreeSurface(s);
+        return false;
+    }
+    errno = 0;
+    int rc = IMG_SavePNG_RW(s, out, 0);
+    int closed = SDL_RWclose(out);
     SDL_FreeSurface(s);
-    if (rc != 0) {
-        Log::Error("render", "cannot save ", path.string(), ": ", IMG_GetError());
+    if (rc != 0 || closed != 0) {
+        Log::Error("render", "cannot save ", path.string(), ": ",
+                   errno ? std::strerror(errno) : IMG_GetError());
         return false;
     }
     return true;

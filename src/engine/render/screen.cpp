@@ -13,6 +13,7 @@ int g_width = 1280, g_height = 720;
 bool g_quit = false;
 std::string g_clipboard;
 std::vector<std::filesystem::path> g_pending;
+int g_failed = 0;
 }  // namespace
 
 int Screen::width() {
@@ -48,14 +49,29 @@ std::vector<std::filesystem::path> Screen::WritePendingCaptures(Renderer& r) {
     std::vector<std::filesystem::path> pending = std::move(g_pending);
     g_pending.clear();
     Image img;
-    if (!r.ReadPixels(img)) return written;
+    if (!r.ReadPixels(img)) {
+        g_failed += static_cast<int>(pending.size());
+        return written;
+    }
     for (const auto& p : pending) {
         if (SavePng(img, p)) {
             Log::Info("screen", "screenshot saved to ", p.string());
             written.push_back(p);
+        } else {
+            ++g_failed;
         }
     }
     return written;
+}
+
+void Screen::FailPendingCaptures(const std::string& why) {
+    for (const auto& p : g_pending) Log::Error("screen", "cannot save ", p.string(), ": ", why);
+    g_failed += static_cast<int>(g_pending.size());
+    g_pending.clear();
+}
+
+int Screen::failedCaptures() {
+    return g_failed;
 }
 
 void Screen::SetClipboard(const std::string& text) {
@@ -83,6 +99,7 @@ bool Screen::QuitRequested() {
 void Screen::Reset() {
     g_quit = false;
     g_pending.clear();
+    g_failed = 0;
 }
 
 }  // namespace eng

@@ -23,6 +23,10 @@ class Screen {
     // Returns the files written.
     static std::vector<std::filesystem::path> WritePendingCaptures(Renderer& r);
     static bool HasPendingCaptures();
+    // Gives up the captures asked for, logging `why` for each (nothing can draw them).
+    static void FailPendingCaptures(const std::string& why);
+    // Captures that could not be written since the last Reset (each logged with its cause).
+    static int failedCaptures();
 
     // The system clipboard; headless (or when the system refuses) a process-local one.
     static void SetClipboard(const std::string& text);

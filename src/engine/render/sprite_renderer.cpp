@@ -114,7 +114,7 @@ void SpriteRenderer::Read(FieldReader& f) {
             else
                 f.Fail("drawMode", "expected Simple, Sliced or Tiled");
         } else {
-            drawMode_ = static_cast<DrawMode>(d.AsInt());
+            drawMode_ = static_cast<DrawMode>(static_cast<int>(f.Number("drawMode", d, {0, 2})));
         }
     }
     if (f.Has("size")) {

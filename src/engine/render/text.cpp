@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +66,17 @@ bool ParseHexColor(std::string_view hex, Color& out) {
     };
     out = {part(0), part(2), part(4), hex.size() == 8 ? part(6) : 1.0f};
     return true;
+}
+
+// The size of a "size=N" tag: N when it is a whole number from 1 to 1000 (a text from a file may
+// hold anything, and the font is opened at that size), else 0.
+int TagSize(std::string_view tag) {
+    if (!tag.starts_with("size=")) return 0;
+    tag.remove_prefix(5);
+    int n = 0;
+    auto [end, ec] = std::from_chars(tag.data(), tag.data() + tag.size(), n);
+    if (ec != std::errc() || end != tag.data() + tag.size() || n < 1 || n > 1000) return 0;
+    return n;
 }
 
 // Length in bytes of the UTF-8 sequence starting with `c`.
@@ -219,10 +231,9 @@ std::vector<TextRun> Text::ParseMarkup(std::string_view text, Color baseColor, i
                 } else if (tag == "/b") {
                     flush();
                     if (bold > (baseBold ? 1 : 0)) --bold;
-                } else if (tag.starts_with("size=") &&
-                           std::atoi(std::string(tag.substr(5)).c_str()) > 0) {
+                } else if (int size = TagSize(tag); size > 0) {
                     flush();
-                    sizes.push_back(std::atoi(std::string(tag.substr(5)).c_str()));
+                    sizes.push_back(size);
                 } else if (tag == "/size") {
                     flush();
                     if (sizes.size() > 1) sizes.pop_back();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <csignal>
 
 #include "engine/core/input.hpp"
 #include "engine/core/log.hpp"
@@ -69,6 +70,25 @@ Key FromScancode(SDL_Scancode sc) {
     }
 }
 
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void OnStopSignal(int sig) {
+    g_stopSignal = sig;
+}
+
+// Our own handlers, not SDL's: SDL's turn a signal into a quit event that only a window's event
+// loop reads, so a headless run would never stop. The handler is reset after one signal, so a
+// second Ctrl-C ends a game that does not get to its next frame.
+void CatchStopSignals() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
 int MouseButton(Uint8 b) {
     switch (b) {
         case SDL_BUTTON_LEFT:
@@ -85,22 +105,23 @@ int MouseButton(Uint8 b) {
 }  // namespace
 
 AppWindow::AppWindow(const WindowOptions& o) {
+    CatchStopSignals();
     if (!o.headless) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            Log::Warn("window", "no display (", SDL_GetError(), "): running headless");
+            headlessReason_ = std::string("no display: ") + SDL_GetError();
         } else {
             ownsVideo_ = true;
             SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                              SDL_WINDOWPOS_CENTERED, o.width, o.height,
                                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
             if (!w) {
-                Log::Warn("window", "no window (", SDL_GetError(), "): running headless");
+                headlessReason_ = std::string("no window: ") + SDL_GetError();
             } else if (auto r = SdlRenderer::ForWindow(w)) {
                 window_ = w;
                 renderer_ = std::move(r);
             } else {
                 SDL_DestroyWindow(w);
-                Log::Warn("window", "no renderer for the window: running headless");
+                headlessReason_ = "no renderer for the window";
             }
         }
     }
@@ -110,13 +131,21 @@ AppWindow::AppWindow(const WindowOptions& o) {
 }
 
 AppWindow::~AppWindow() {
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     if (Renderer::Current() == renderer_.get()) Renderer::SetCurrent(nullptr);
+    offscreen_.reset();
     renderer_.reset();
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+int AppWindow::stopSignal() {
+    return g_stopSignal;
+}
+
 void AppWindow::PollEvents() {
+    if (g_stopSignal) Screen::Quit();
     if (window_) {
         auto* w = static_cast<SDL_Window*>(window_);
         int ww = 1, wh = 1;
@@ -179,6 +208,20 @@ void AppWindow::PollEvents() {
 }
 
 void AppWindow::Present(Scene& scene) {
+    if (!window_ && Screen::HasPendingCaptures()) {
+        // The picture shows what a window would: the frame drawn by SDL's software renderer
+        // into a surface of the same size.
+        if (!offscreen_ || offscreen_->width() != renderer_->width() ||
+            offscreen_->height() != renderer_->height())
+            offscreen_ = SdlRenderer::Offscreen(renderer_->width(), renderer_->height());
+        if (offscreen_) {
+            RenderWorld::Of(scene).Draw(*offscreen_);
+            offscreen_->Present();
+        } else {
+            // Never a picture of nothing in its place.
+            Screen::FailPendingCaptures("no off-screen renderer to draw the frame");
+        }
+    }
     RenderWorld::Of(scene).Draw(*renderer_);
     renderer_->Present();
 }

@@ -1,6 +1,10 @@
 #pragma once
 // The game's presentation: a window with the SDL renderer, or headless with the null renderer
-// when asked or when no window can be opened. Either way the same frame draw runs.
+// when asked or when no window can be opened. Either way the same frame draw runs; a headless
+// frame that is to be captured is drawn for real, in software, off screen.
+//
+// SIGINT and SIGTERM are read in both modes: the next PollEvents asks the game to quit, as the
+// window's close button does.
 #include <memory>
 #include <string>
 
@@ -23,7 +27,11 @@ class AppWindow {
     AppWindow& operator=(const AppWindow&) = delete;
 
     bool headless() const { return window_ == nullptr; }
+    // Why a window was asked for but none opened; empty when there is a window or none was asked.
+    const std::string& headlessReason() const { return headlessReason_; }
     Renderer& renderer() { return *renderer_; }
+    // The signal (SIGINT, SIGTERM) that asked the game to stop, or 0.
+    static int stopSignal();
 
     // Turns the window's events into input (keys, mouse, touches, resizes, close) and starts
     // the input frame. Call once before each scene step.
@@ -34,6 +42,8 @@ class AppWindow {
   private:
     void* window_ = nullptr;  // SDL_Window
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<Renderer> offscreen_;  // headless: draws the frames that are captured
+    std::string headlessReason_;
     bool ownsVideo_ = false;
 };
 

@@ -23,7 +23,8 @@ void ReadEnum(FieldReader& f, const char* name, E& e, std::initializer_list<cons
     if (!f.Has(name)) return;
     const Data& d = f.Raw(name);
     if (!d.IsString()) {
-        e = static_cast<E>(d.AsInt());
+        e = static_cast<E>(
+            static_cast<int>(f.Number(name, d, {0, static_cast<double>(names.size() - 1)})));
         return;
     }
     int i = 0;

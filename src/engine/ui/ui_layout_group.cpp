@@ -104,9 +104,9 @@ void UiLayoutGroup::Read(FieldReader& f) {
     if (f.Has("spacing")) {
         const Data& d = f.Raw("spacing");
         if (d.IsNumber())
-            spacing_ = {d.AsFloat(), d.AsFloat()};
+            spacing_ = {f.Number("spacing", d), f.Number("spacing", d)};
         else if (d.IsArray() && d.size() == 2)
-            spacing_ = {d[0].AsFloat(), d[1].AsFloat()};
+            spacing_ = {f.Number("spacing", d[0]), f.Number("spacing", d[1])};
         else
             f.Fail("spacing", "expected a number or [x, y]");
     }

@@ -113,8 +113,8 @@ void UiText::Draw(Renderer& r, float canvasScale, Color inherited) {
 void UiText::Read(FieldReader& f) {
     UiGraphic::Read(f);
     f.Field("text", text_);
-    f.Field("fontSize", fontSize_);
-    f.Field("outline", outline_);
+    f.Field("fontSize", fontSize_, {1, 1000});  // the font is opened at this size
+    f.Field("outline", outline_, {0, 100});
     f.Field("outlineColor", outlineColor_);
     f.Field("wrap", wrap_);
     if (f.Has("alignment")) {

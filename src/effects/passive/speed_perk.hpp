@@ -1,0 +1,17 @@
+#pragma once
+// Wind blades flying out to both sides; with its dodge perk, every dodge of the battle unit
+// brings the next pair sooner.
+#include <vector>
+
+#include "effects/passive/perk_skill.hpp"
+
+class SpeedPerk : public PerkSkill {
+  public:
+    SpeedPerk();
+
+    std::vector<int> LevelValues(int level) const override;
+    // The dodge perk: `elapsed` moves on by the fraction of the interval.
+    void AdvanceTimer(float fraction) override;
+    // The volley of each interval; empty until the thrown objects and fields it sends exist.
+    void OnTick() override;
+};
