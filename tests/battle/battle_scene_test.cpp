@@ -8,6 +8,7 @@
 #include "combat/weapons/weapon.hpp"
 #include "battle_fixture.hpp"
 #include "core/game_state.hpp"
+#include "core/player_data.hpp"
 #include "core/unit.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/render/camera.hpp"
@@ -78,6 +79,7 @@ TEST_F(BattleSceneTest, TheShippedSceneSetsEveryLink) {
 }
 
 TEST_F(BattleSceneTest, TheOpeningOfTheShippedSceneEndsInControl) {
+    PlayerData::GetInstance()->InitItemList();  // the first run's sword
     scene.Load("battle");
     BattleController* bc = BattleController::instance;
     ASSERT_NE(bc, nullptr);
@@ -90,6 +92,11 @@ TEST_F(BattleSceneTest, TheOpeningOfTheShippedSceneEndsInControl) {
     EXPECT_EQ(bc->btlUnit->invincibleTime, 0);
     Frames(120);  // the zoom-out is over by 8 game seconds
     EXPECT_FLOAT_EQ(bc->initSize, 3 * 3.0f);
+    // The sword is in the hero's hand.
+    ASSERT_NE(bc->mainWeapon.get(), nullptr);
+    EXPECT_EQ(bc->mainWeapon->bwType, EquipmentKind::jian);
+    EXPECT_EQ(bc->btlUnit->currentWeapon.get(), bc->mainWeapon.get());
+    EXPECT_TRUE(bc->mainWeapon->object().activeInHierarchy());
     EXPECT_EQ(GameState::openPanelCount, 0);
 }
 
