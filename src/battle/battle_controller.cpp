@@ -9,6 +9,7 @@
 #include "battle/ui/tip_layout.hpp"
 #include "combat/ai/cover_point_manager.hpp"
 #include "combat/states/fsm.hpp"
+#include "combat/weapons/weapon.hpp"
 #include "core/balance_config.hpp"
 #include "core/game_state.hpp"
 #include "core/player_data.hpp"
@@ -31,7 +32,6 @@
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
-#include "combat/weapons/weapon.hpp"
 #include "skills/active_skill.hpp"
 #include "skills/config_factory.hpp"
 #include "skills/perks/perk_system.hpp"
@@ -272,8 +272,7 @@ void BattleController::RefreshStatTexts() {
     if (textNl) set(textNl, caption("hud_inner_power") + std::to_string(rec->GetInnerPower()));
     if (textWF)
         set(textWF, caption("hud_external_defence") + std::to_string(rec->GetExternalDefence()));
-    if (textFF)
-        set(textFF, caption("hud_inner_defence") + std::to_string(rec->GetInnerDefence()));
+    if (textFF) set(textFF, caption("hud_inner_defence") + std::to_string(rec->GetInnerDefence()));
     if (textSpd) set(textSpd, caption("hud_attack_speed") + std::to_string(rec->GetAttackSpeed()));
     if (textCrt)
         set(textCrt, caption("hud_crit_rate") + std::to_string(hero->GetCritRate()) + kPercent);

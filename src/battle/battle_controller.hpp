@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "battle/world/map_place.hpp"
+#include "engine/animation/tween.hpp"
 #include "engine/core/fields.hpp"
 #include "engine/core/lifetime.hpp"
 #include "engine/core/math.hpp"
-#include "engine/animation/tween.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
 

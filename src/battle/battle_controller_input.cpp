@@ -103,8 +103,7 @@ void BattleController::PressUp() {
     // Up and down steer only the wheel.
 }
 
-void BattleController::PressDown() {
-}
+void BattleController::PressDown() {}
 
 void BattleController::EndSDWalk() {
     if (FSM* machine = MachineOf(btlUnit.get())) machine->EndState<SDWalkState>();
@@ -168,8 +167,8 @@ Weapon* EquipFirst(BattleController& bc, const EquipmentItem& item,
         if (Weapon* w = bc.EquipFromItem(item, candidate.get())) found = w;
     }
     if (!found)
-        eng::Log::Error("battle", "no ", slot, " candidate of the kind '",
-                        KindName(item.kind), "' in the battle scene");
+        eng::Log::Error("battle", "no ", slot, " candidate of the kind '", KindName(item.kind),
+                        "' in the battle scene");
     return found;
 }
 

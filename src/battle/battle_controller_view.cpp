@@ -153,4 +153,3 @@ void BattleController::ShowMainToast(const std::string& text, eng::Color color) 
     label->SetText(text);
     RunToast(label);
 }
-

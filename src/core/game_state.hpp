@@ -4,7 +4,7 @@
 // the battle or the hub only when no layout is open.
 
 class GameState {
-public:
+  public:
     static inline int openPanelCount = 0;
     // Panels outside the layout stack that also hold the game still while shown (the guide):
     // the speed comes back only when neither count holds it.

@@ -200,7 +200,8 @@ TEST_F(InputTest, TheShieldArtRefusesWithAToastAndNoLockOut) {
     for (int i = 0; i < 2; ++i) {
         Press(Key::E, true);
         EXPECT_EQ(bc->weaponLockOut, 0);
-        EXPECT_EQ(bc->textToastMain->text(), TextTable::GetText(BattleController::kWeaponRefusedKey));
+        EXPECT_EQ(bc->textToastMain->text(),
+                  TextTable::GetText(BattleController::kWeaponRefusedKey));
         EXPECT_EQ(bc->textToastMain->color(), (eng::Color{1, 60 / 255.0f, 60 / 255.0f, 1}));
         EXPECT_TRUE(bc->textToastMain->object().parent()->activeSelf());
         Press(Key::E, false);

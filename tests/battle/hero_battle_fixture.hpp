@@ -63,8 +63,7 @@ class HeroBattleTest : public BattleTest {
         eng::Object* rack = scene.CreateObject("Weapons", root);
         for (int list = 0; list < 2; ++list)
             for (const std::string& t : o.weapons) {
-                eng::Object* candidate =
-                    scene.CreateObject((list ? "Second_" : "") + t, rack);
+                eng::Object* candidate = scene.CreateObject((list ? "Second_" : "") + t, rack);
                 candidate->SetActive(false);
                 scene.Instantiate(t, candidate)->SetName(BattleController::kWeaponChildName);
                 (list ? bc->wpobjs2 : bc->wpobjs).push_back(candidate);
@@ -134,7 +133,8 @@ class HeroBattleTest : public BattleTest {
         eng::Object* row = scene.CreateObject("TipRow", canvas);
         row->SetActive(false);
         scene.CreateObject("Frame", row);
-        for (int i = 1; i <= 4; ++i) scene.CreateObject("Tip" + std::to_string(i), row)->SetActive(false);
+        for (int i = 1; i <= 4; ++i)
+            scene.CreateObject("Tip" + std::to_string(i), row)->SetActive(false);
         bc->bufferTip = row;
         bc->lvUpLayout = &Layout("LevelUp");
         bc->hksLayout = &Layout("Arts");
