@@ -258,5 +258,4 @@ class BattleController : public eng::Component {
     bool zoomPulse_ = false;
     eng::TweenHandle sizeTween_;
     bool deathSeen_ = false;
-    float shownHpRatio_ = -1;
 };
