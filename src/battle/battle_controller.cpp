@@ -48,6 +48,7 @@ void BattleController::Awake() {
     // A new battle starts with no layout shown, whatever the last scene left behind.
     GameState::openPanelCount = 0;
     GameState::pausingPanelCount = 0;
+    BaseLayout::ResetEscape();
     TipLayout::instance = tipLayout.get();
     SelectLayout::instance = sltLayout.get();
     preLingshi = PlayerData::GetInstance()->spiritStones;

@@ -52,8 +52,11 @@ void BattleController::ReadKeyboard() {
         if (BaseLayout* description = hksDesLayout.get()) description->Open(true);
     }
     if (Input::GetKeyDown(Key::Escape) && GameState::openPanelCount <= 0 &&
-        !BaseLayout::EscapeTakenThisFrame())
+        !BaseLayout::EscapeTakenThisFrame()) {
+        // The press is the battle's: the panel it opens does not close on it too.
+        BaseLayout::TakeEscape();
         OnExitClicked();
+    }
     if (weaponLockOut > 0) weaponLockOut -= eng::Time::deltaTime;
     if (Input::GetKeyDown(Key::E)) RequestWeaponChange();
     if (Input::GetKey(Key::A))

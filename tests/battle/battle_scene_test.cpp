@@ -4,13 +4,17 @@
 
 #include <set>
 
+#include "battle/ui/base_layout.hpp"
 #include "battle/ui/virtual_joystick.hpp"
 #include "battle_fixture.hpp"
 #include "combat/weapons/weapon.hpp"
+#include "core/balance_config.hpp"
 #include "core/game_state.hpp"
 #include "core/player_data.hpp"
 #include "core/unit.hpp"
 #include "engine/animation/animator.hpp"
+#include "engine/core/input.hpp"
+#include "engine/core/time.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_image.hpp"
@@ -122,6 +126,31 @@ TEST_F(BattleSceneTest, TheOpeningOfTheShippedSceneEndsInControl) {
     EXPECT_EQ(bc->btlUnit->currentWeapon.get(), bc->mainWeapon.get());
     EXPECT_TRUE(bc->mainWeapon->object().activeInHierarchy());
     EXPECT_EQ(GameState::openPanelCount, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattleSceneTest, EscapeOpensTheLeavePanelThatStaysUntilTheNextPress) {
+    scene.Load("battle");
+    BattleController* bc = BattleController::instance;
+    ASSERT_NE(bc, nullptr);
+    Frames(200);  // the opening is over
+    ASSERT_TRUE(bc->canControl);
+    auto press = [this](bool down) {
+        eng::Input::InjectKey(eng::Key::Escape, down);
+        eng::Input::NewFrame();
+        Frames(1);
+    };
+    press(true);
+    // The panel comes after the controller in the scene, and does not take the same press.
+    EXPECT_TRUE(bc->slmtLayout->object().activeSelf());
+    EXPECT_EQ(eng::Time::timeScale, 0);
+    press(false);
+    press(true);
+    EXPECT_FALSE(bc->slmtLayout->object().activeSelf());
+    EXPECT_EQ(eng::Time::timeScale, BalanceConfig::gameSpeed);
 }
 
 }  // namespace
