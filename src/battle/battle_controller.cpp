@@ -326,7 +326,8 @@ eng::Animator* BattleController::GaugeAnimator() const {
 }
 
 void BattleController::OpenSkillChoice() {
-    if (!hksPending) return;
+    // Without its option list (a bare battle) the gauge keeps its points and waits.
+    if (!hksPending || !hksLayout) return;
     Unit* hero = btlUnit.get();
     if (!hero || hero->IsDead()) return;
     if (BaseLayout* choice = hksLayout.get()) choice->Open(true);
