@@ -4,11 +4,13 @@
 #include <chrono>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/input_script.hpp"
 #include "app/options.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/assets.hpp"
@@ -36,6 +38,7 @@ const char* UsageText() {
            "  --scene NAME      start in the named scene (default fight)\n"
            "  --screenshot FILE with --frames N (1 or more): save the last frame as FILE in the\n"
            "                    data folder\n"
+           "  --script FILE     play the input of FILE frame by frame, unpaced, then exit\n"
            "  --help            show this text\n";
 }
 
@@ -81,6 +84,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.scene = value(i, "a scene name");
         } else if (a == "--screenshot") {
             o.screenshot = value(i, "a file name");
+        } else if (a == "--script") {
+            o.script = value(i, "a script file");
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {
@@ -104,6 +109,13 @@ int main(int argc, char** argv) {
     if (opt.help) {
         std::fputs(UsageText(), stdout);
         return 0;
+    }
+    std::optional<InputScript> script;
+    try {
+        if (!opt.script.empty()) script = InputScript::Load(opt.script);
+    } catch (const ScriptError& e) {
+        std::fprintf(stderr, "jianghu: %s\n", e.what());
+        return 2;
     }
     try {
         if (!opt.dataDir.empty()) eng::Storage::SetDataDir(opt.dataDir);
@@ -135,13 +147,28 @@ int main(int argc, char** argv) {
         const auto frameTime = std::chrono::microseconds(static_cast<long>(frame * 1e6f));
         auto next = std::chrono::steady_clock::now();
         for (long n = 0; !opt.frames || n < *opt.frames; ++n) {
+            // A script's events of this frame go in before the frame's input is read.
+            bool scriptEnds = false;
+            if (script) {
+                try {
+                    scriptEnds = script->Apply(n, scene) || n >= script->lastFrame();
+                } catch (const ScriptError& e) {
+                    std::fprintf(stderr, "jianghu: %s\n", e.what());
+                    scene.onFrameEnd = nullptr;
+                    scene.Clear();
+                    eng::Audio::Close();
+                    eng::Text::Shutdown();
+                    return 2;
+                }
+            }
             window.PollEvents();
             if (opt.frames && n + 1 == *opt.frames && !opt.screenshot.empty())
                 eng::Screen::CaptureScreenshot(opt.screenshot);
             scene.Step(frame);
-            if (eng::Screen::QuitRequested()) break;
+            if (eng::Screen::QuitRequested() || scriptEnds) break;
             // A window keeps real time; so does an endless headless run, instead of spinning.
-            if (!window.headless() || !opt.frames) {
+            // A script runs as fast as it can: its steps count frames, not seconds.
+            if (!script && (!window.headless() || !opt.frames)) {
                 next += frameTime;
                 auto now = std::chrono::steady_clock::now();
                 if (next < now - 4 * frameTime)

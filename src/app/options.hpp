@@ -12,6 +12,7 @@ struct Options {
     std::string dataDir;
     std::string scene;
     std::string screenshot;  // a picture of the last frame, saved in the data folder
+    std::string script;      // input played frame by frame from this file
     bool help = false;
 };
 

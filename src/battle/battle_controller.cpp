@@ -1,6 +1,7 @@
 #include "battle/battle_controller.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "battle/hub/unit_info_panel.hpp"
 #include "combat/ai/cover_point_manager.hpp"
@@ -8,20 +9,33 @@
 #include "battle/ui/base_layout.hpp"
 #include "battle/ui/select_layout.hpp"
 #include "battle/ui/tip_layout.hpp"
+#include "combat/states/fsm.hpp"
+#include "combat/weapons/weapon.hpp"
 #include "core/balance_config.hpp"
 #include "core/game_state.hpp"
+#include "core/player_data.hpp"
 #include "core/template_library.hpp"
+#include "core/text_table.hpp"
 #include "core/unit.hpp"
 #include "core/unit_attributes.hpp"
-#include "engine/render/camera.hpp"
+#include "engine/animation/animator.hpp"
+#include "engine/animation/tween.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/audio/audio_source.hpp"
 #include "engine/physics/edge_collider.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/core/instantiate.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/prefs.hpp"
+#include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
-#include "engine/animation/tween.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "skills/active_skill.hpp"
 #include "skills/config_factory.hpp"
+#include "skills/perks/perk_system.hpp"
 
 JIANGHU_COMPONENT(BattleController);
 
@@ -35,14 +49,158 @@ void BattleController::Awake() {
     // A new battle starts with no layout shown, whatever the last scene left behind.
     GameState::openPanelCount = 0;
     GameState::pausingPanelCount = 0;
+    BaseLayout::ResetEscape();
     TipLayout::instance = tipLayout.get();
     SelectLayout::instance = sltLayout.get();
+    preLingshi = PlayerData::GetInstance()->spiritStones;
+    // Until the opening zoom has settled, the resting size is the size the scene gave.
+    if (eng::Camera* cam = mCamera.get()) initSize = cam->orthographicSize();
+    BindButtons();
+    if (eng::UiButton* change = btnChange.get())
+        if (!PlayerData::GetInstance()->secondWeapon) change->object().SetActive(false);
+    ApplyDifficultyStart();
+    ApplyAudioSettings();
+    SetUpCaptions();
+}
+
+namespace {
+
+template <class Handler>
+void BindClick(eng::UiButton* button, BattleController& bc, Handler handler) {
+    if (!button) return;
+    eng::Handle<BattleController> self(&bc);
+    button->AddOnClick([self, handler] {
+        if (BattleController* c = self.get()) (c->*handler)();
+    });
+}
+
+float MoveTowards(float from, float to, float step) {
+    if (std::abs(to - from) <= step) return to;
+    return from + (to > from ? step : -step);
+}
+
+void Move(eng::Object* o, eng::Vec3 to) {
+    if (o) o->transform().SetPosition(to);
+}
+
+eng::Vec3 PositionOf(eng::Object* o) {
+    return o ? o->transform().position() : eng::Vec3{};
+}
+
+}  // namespace
+
+void BattleController::BindButtons() {
+    BindClick(btnAAA.get(), *this, &BattleController::OpenLevelUpLayout);
+    BindClick(btnChange.get(), *this, &BattleController::OnChangeClicked);
+    BindClick(btnJump.get(), *this, &BattleController::OnJumpClicked);
+    BindClick(btnBuffer.get(), *this, &BattleController::OpenBufferLayout);
+    BindClick(btnExit.get(), *this, &BattleController::OnExitClicked);
+}
+
+void BattleController::ApplyDifficultyStart() {
+    if (PlayerData::GetInstance()->gameMode <= 0) return;
+    eng::Object* drops = dropPointsTr.get();
+    if (!drops || drops->children().empty()) return;
+    // The last drop point is never the start; with one point it is that one.
+    int count = int(drops->children().size());
+    int pick = count > 1 ? eng::Random::Range(0, count - 1) : 0;
+    eng::Vec3 point = drops->children()[std::size_t(pick)]->transform().position();
+    Move(kcTr1.get(), point + eng::Vec3(0, 8, 0));
+    Move(kcTr2.get(), PositionOf(kcTr1.get()));
+    eng::Vec3 mark = kcTr2 ? PositionOf(kcTr2.get()) : point + eng::Vec3(0, 8, 0);
+    if (Unit* hero = btlUnit.get()) Move(&hero->object(), mark);
+    Move(fa.get(), mark);
+    Move(wa.get(), mark);
+}
+
+void BattleController::ApplyAudioSettings() {
+    if (eng::AudioSource* music = audioSource.get())
+        music->SetEnabled(eng::Prefs::GetInt(kMusicPrefKey, 1) == 1);
+    if (eng::Prefs::GetInt(kSoundPrefKey, 1) != 1) eng::Audio::PauseAll();
+}
+
+void BattleController::SetUpCaptions() {
+    auto label = [this](std::size_t i) { return i < texts.size() ? texts[i].get() : nullptr; };
+    if (TextTable::languageIndex == 1) {
+        const int sizes[3] = {16, 20, 12};
+        for (std::size_t i = 0; i < 3; ++i)
+            if (eng::UiText* t = label(i)) t->SetFontSize(sizes[i]);
+    }
+    for (std::size_t i = 2; i < 8; ++i)
+        if (eng::UiText* t = label(i)) t->SetText(TextTable::GetText(kCaptionKeys[i - 2]));
 }
 
 void BattleController::Start() {
     eng::Time::targetFrameRate = 60;
     BuildPlaces();
     BindUnitRecords();
+    BindClick(hksBtn.get(), *this, &BattleController::OnSkillGaugeClicked);
+    if (eng::UiButton* exit = btnExit.get())
+        if (auto* t = exit->object().GetComponentInChildren<eng::UiText>(true))
+            TextTable::SetTranslatedText(*t, kExitText);
+    // A scene without an opening (the plain fight, a test's bare battle) keeps its units as
+    // placed and its clock and control as they are.
+    if (!startUnit) return;
+    SetCameraTarget(nullptr);
+    eng::Time::timeScale = BalanceConfig::gameSpeed;
+    Unit* hero = btlUnit.get();
+    if (hero) {
+        if (FSM* machine = hero->GetFSM()) machine->canMoveAtk = false;
+        hero->PlayAction(ActionType::Idle, true);
+    }
+    // Every unit waits out of sight until the opening reveals it.
+    if (eng::Object* units = unitTr.get()) units->SetActive(false);
+    ChangeWeapon();
+    EquipAccessory();
+    BeginOpening();
+    StartRoutine(OpeningZoom(eng::Handle<BattleController>(this)));
+}
+
+void BattleController::BeginOpening() {
+    if (eng::Object* o = fa.get()) o->SetActive(false);
+    if (eng::Object* o = wa.get()) o->SetActive(false);
+    eng::Object* grow = startUnit.get();
+    grow->transform().SetLocalScale({0, 0, 0});
+    eng::Handle<BattleController> self(this);
+    eng::Tweens::Scale(grow, 0.6f, 4.0f).OnComplete([self] {
+        if (BattleController* bc = self.get()) bc->RevealBattleUnit();
+    });
+}
+
+eng::Routine BattleController::ShowPoseNextFrame(eng::Handle<Unit> unit) {
+    co_await eng::NextFrame();
+    Unit* hero = unit.get();
+    if (!hero) co_return;
+    if (eng::SpriteRenderer* picture = hero->sprite.get()) picture->object().SetActive(true);
+    hero->SetActionPose(4);
+}
+
+void BattleController::RevealBattleUnit() {
+    if (eng::Object* grow = startUnit.get()) scene().Destroy(grow);
+    if (eng::Object* o = fa.get()) o->SetActive(true);
+    if (eng::Object* o = wa.get()) o->SetActive(true);
+    if (eng::Object* units = unitTr.get()) units->SetActive(true);
+    if (Unit* hero = btlUnit.get()) {
+        if (eng::SpriteRenderer* picture = hero->sprite.get()) picture->object().SetActive(false);
+        StartRoutine(ShowPoseNextFrame(eng::Handle<Unit>(hero)));
+        hero->invincibleTime = 99999;
+    }
+    eng::Object* shrink = startEffect.get();
+    if (!shrink) {
+        HandControlOver();
+        return;
+    }
+    eng::Handle<BattleController> self(this);
+    eng::Tweens::Scale(shrink, 0.0f, 1.0f).OnComplete([self] {
+        if (BattleController* bc = self.get()) bc->HandControlOver();
+    });
+}
+
+void BattleController::HandControlOver() {
+    if (Unit* hero = btlUnit.get()) hero->invincibleTime = 0;
+    if (eng::Object* shrink = startEffect.get()) scene().Destroy(shrink);
+    canControl = true;
+    // The enemy waves start here once the battle has them.
 }
 
 void BattleController::BindUnitRecords() {
@@ -70,6 +228,132 @@ void BattleController::BindUnitRecords() {
 void BattleController::Update() {
     // Scaled frame time: the battle clock runs at the game speed and stops under a layout.
     bianQing += eng::Time::deltaTime;
+    FollowCamera();
+    RefreshStatTexts();
+    RefreshBars();
+    RefreshGauge();
+    RefreshReadyMarkers();
+    EndWalkOnRelease();
+    if (!canControl) return;
+    Unit* hero = btlUnit.get();
+    if (hero && hero->IsDead()) {
+        // Every frame, so nothing else the hero is doing can replace the fall.
+        hero->PlayAction(ActionType::Death, true);
+        if (!deathSeen_) {
+            deathSeen_ = true;
+            StartRoutine(FailureAfter(eng::Handle<BattleController>(this)));
+        }
+        return;
+    }
+    ReadKeyboard();
+}
+
+eng::Routine BattleController::FailureAfter(eng::Handle<BattleController> self) {
+    co_await eng::WaitSeconds(3);
+    BattleController* bc = self.get();
+    if (!bc) co_return;
+    // The result panel's failure form; a plain layout until it has its own.
+    if (BaseLayout* result = bc->slmtLayout.get()) result->Open(true);
+}
+
+void BattleController::RefreshStatTexts() {
+    UnitAttributes* rec = GetBattleUnitAttributes();
+    Unit* hero = btlUnit.get();
+    if (!rec || !hero) return;
+    auto set = [](eng::Handle<eng::UiText>& h, const std::string& text) {
+        // The label renders again only when its text changes.
+        if (eng::UiText* t = h.get()) t->SetText(text);
+    };
+    auto caption = [](const char* key) { return TextTable::GetText(key); };
+    if (textHP)
+        set(textHP, std::to_string(rec->GetHp()) + kHpSeparator + std::to_string(rec->GetMaxHp()));
+    if (textHdd)
+        set(textHdd,
+            std::to_string(hero->hudun) + kHpSeparator + std::to_string(rec->GetMaxShield()));
+    if (textAtk) set(textAtk, caption("hud_attack") + std::to_string(hero->GetAttack()));
+    if (textNl) set(textNl, caption("hud_inner_power") + std::to_string(rec->GetInnerPower()));
+    if (textWF)
+        set(textWF, caption("hud_external_defence") + std::to_string(rec->GetExternalDefence()));
+    if (textFF) set(textFF, caption("hud_inner_defence") + std::to_string(rec->GetInnerDefence()));
+    if (textSpd) set(textSpd, caption("hud_attack_speed") + std::to_string(rec->GetAttackSpeed()));
+    if (textCrt)
+        set(textCrt, caption("hud_crit_rate") + std::to_string(hero->GetCritRate()) + kPercent);
+    if (textCrtS)
+        set(textCrtS, caption("hud_crit_damage") + std::to_string(rec->GetCritDamage()) + kPercent);
+    if (textEva)
+        set(textEva, caption("hud_dodge_rate") + std::to_string(rec->GetDodgeRate()) + kPercent);
+    if (textJingjie) set(textJingjie, PerkSystem::GetInstance().GetRealmName());
+    if (textLingShi) set(textLingShi, std::to_string(PlayerData::GetInstance()->spiritStones));
+}
+
+void BattleController::RefreshBars() {
+    UnitAttributes* rec = GetBattleUnitAttributes();
+    Unit* hero = btlUnit.get();
+    if (!rec || !hero) return;
+    float hp = rec->GetHpRatio();
+    if (eng::UiImage* bar = progressHp.get()) bar->SetFillAmount(hp);
+    if (eng::UiImage* lag = progressHp2.get()) {
+        float shown = lag->fillAmount();
+        if (std::abs(shown - hp) < 0.01f)
+            lag->SetFillAmount(hp);
+        else
+            lag->SetFillAmount(MoveTowards(shown, hp, 0.05f * eng::Time::deltaTime));
+    }
+    if (eng::UiImage* bar = progressDun.get()) {
+        int max = rec->GetMaxShield();
+        bar->SetFillAmount(max > 0 ? float(hero->hudun) / float(max) : 0.0f);
+    }
+    if (eng::UiImage* bar = progressExp.get()) bar->SetFillAmount(hero->GetExpRatio());
+}
+
+void BattleController::RefreshGauge() {
+    if (PerkSystem::GetInstance().IsMaxRealm()) {
+        // Nothing left to learn: the gauge shows full and never opens the list.
+        if (eng::UiImage* bar = progressHKS.get()) bar->SetFillAmount(1);
+        return;
+    }
+    float ratio = hksThreshold > 0 ? float(hksVal) / float(hksThreshold) : 1.0f;
+    if (eng::UiImage* bar = progressHKS.get()) bar->SetFillAmount(ratio);
+    if (ratio >= 1 && !hksPending) {
+        hksPending = true;
+        if (eng::Animator* pulse = GaugeAnimator()) pulse->SetEnabled(true);
+        OpenSkillChoice();
+    }
+}
+
+eng::Animator* BattleController::GaugeAnimator() const {
+    eng::UiButton* button = hksBtn.get();
+    return button ? button->object().GetComponent<eng::Animator>() : nullptr;
+}
+
+void BattleController::OpenSkillChoice() {
+    // Without its option list (a bare battle) the gauge keeps its points and waits.
+    if (!hksPending || !hksLayout) return;
+    Unit* hero = btlUnit.get();
+    if (!hero || hero->IsDead()) return;
+    if (BaseLayout* choice = hksLayout.get()) choice->Open(true);
+    hksPending = false;
+    if (eng::Animator* pulse = GaugeAnimator()) pulse->SetEnabled(false);
+    if (eng::UiButton* button = hksBtn.get()) button->object().transform().SetLocalScale({1, 1, 1});
+    hksVal = 0;
+    hksThreshold = int(float(hksThreshold) * 1.5f);
+}
+
+void BattleController::OnSkillGaugeClicked() {
+    if (BaseLayout* description = hksDesLayout.get()) description->Open(true);
+}
+
+void BattleController::RefreshReadyMarkers() {
+    Unit* hero = btlUnit.get();
+    if (!hero) return;
+    // A marker shows while its weapon's active skill is charged; a weapon without one hides it.
+    auto mark = [](eng::Object* marker, Weapon* weapon) {
+        if (!marker || !weapon) return;
+        ActiveSkill* skill = weapon->actSk.get();
+        marker->SetActive(skill && skill->GetEnergyRatio() >= 1);
+    };
+    mark(skOpObj2.get(), hero->weapon2.get());
+    mark(skOpObj.get(), hero->currentWeapon.get());
 }
 
 void BattleController::OnDestroy() {
@@ -82,9 +366,51 @@ void BattleController::Read(eng::FieldReader& f) {
     f.Field("unitTr", unitTr);
     f.Field("mCamera", mCamera);
     f.Field("dropPointsTr", dropPointsTr);
+    f.Field("startUnit", startUnit);
+    f.Field("startEffect", startEffect);
+    f.Field("kcTr1", kcTr1);
+    f.Field("kcTr2", kcTr2);
+    f.Field("fa", fa);
+    f.Field("wa", wa);
+    f.Field("audioSource", audioSource);
+    f.Field("wpobjs", wpobjs);
+    f.Field("wpobjs2", wpobjs2);
+    f.Field("fqobjs", fqobjs);
     f.Field("lvUpLayout", lvUpLayout);
+    f.Field("hksLayout", hksLayout);
+    f.Field("hksDesLayout", hksDesLayout);
+    f.Field("slmtLayout", slmtLayout);
+    f.Field("bufferLayout", bufferLayout);
     f.Field("tipLayout", tipLayout);
     f.Field("sltLayout", sltLayout);
+    f.Field("textHP", textHP);
+    f.Field("textHdd", textHdd);
+    f.Field("textAtk", textAtk);
+    f.Field("textNl", textNl);
+    f.Field("textWF", textWF);
+    f.Field("textFF", textFF);
+    f.Field("textCrt", textCrt);
+    f.Field("textCrtS", textCrtS);
+    f.Field("textEva", textEva);
+    f.Field("textSpd", textSpd);
+    f.Field("textJingjie", textJingjie);
+    f.Field("textLingShi", textLingShi);
+    f.Field("textLv", textLv);
+    f.Field("textMsg", textMsg);
+    f.Field("texts", texts);
+    f.Field("progressHp", progressHp);
+    f.Field("progressHp2", progressHp2);
+    f.Field("progressDun", progressDun);
+    f.Field("progressExp", progressExp);
+    f.Field("progressHKS", progressHKS);
+    f.Field("skOpObj", skOpObj);
+    f.Field("skOpObj2", skOpObj2);
+    f.Field("bufferTip", bufferTip);
+    f.Field("btnAAA", btnAAA);
+    f.Field("btnChange", btnChange);
+    f.Field("btnJump", btnJump);
+    f.Field("btnBuffer", btnBuffer);
+    f.Field("btnExit", btnExit);
     f.Field("hksBtn", hksBtn);
     f.Field("textToast", textToast);
     f.Field("textToastMain", textToastMain);
@@ -194,58 +520,6 @@ PlacePoint BattleController::FindPlacePointFrom(int index, float x, float offset
         if (ReachesBeyond(*place, x, offset)) return MiddleOf(place);
     }
     return MiddleOf(last ? last : GetPlace(index));
-}
-
-// ---------------------------------------------------------------- toasts
-
-std::string BattleController::ToastMarkup(const std::string& text, ToastColor color) {
-    switch (color) {
-        case ToastColor::Yellow:
-            return "<color=#ffd84a>" + text + "</color>";
-        case ToastColor::Red:
-            return "<color=#ff4a3d>" + text + "</color>";
-        default:
-            return text;
-    }
-}
-
-void BattleController::RunToast(eng::UiText* label) {
-    // The label's parent is the toast panel; it grows in, holds, then goes. A later toast
-    // restarts the growth but leaves the earlier chain to hide the panel at its own end.
-    eng::Object* panel = label->object().parent() ? label->object().parent() : &label->object();
-    panel->SetActive(true);
-    panel->transform().SetLocalScale({0.5f, 0.5f, 1});
-    eng::Handle<eng::Object> handle(panel);
-    eng::Tweens::Scale(panel, 1.0f, 1.0f).OnComplete([handle] {
-        eng::Object* p = handle.get();
-        if (!p) return;
-        eng::Tweens::Scale(p, 1.0f, 2.0f).OnComplete([handle] {
-            if (eng::Object* q = handle.get()) q->SetActive(false);
-        });
-    });
-}
-
-void BattleController::ShowToast(const std::string& text, ToastColor color) {
-    eng::UiText* label = textToast.get();
-    if (!label) {
-        eng::Log::Warn("battle", "no toast label in the battle scene; toast '", text,
-                       "' not shown");
-        return;
-    }
-    label->SetText(ToastMarkup(text, color));
-    RunToast(label);
-}
-
-void BattleController::ShowMainToast(const std::string& text, eng::Color color) {
-    eng::UiText* label = textToastMain.get();
-    if (!label) {
-        eng::Log::Warn("battle", "no main toast label in the battle scene; toast '", text,
-                       "' not shown");
-        return;
-    }
-    label->SetColor(color);
-    label->SetText(text);
-    RunToast(label);
 }
 
 // ---------------------------------------------------------------- units

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/world/map_place.hpp"
+#include "engine/animation/tween.hpp"
 #include "engine/core/fields.hpp"
 #include "engine/core/lifetime.hpp"
 #include "engine/core/math.hpp"
@@ -16,11 +17,16 @@
 #include "engine/core/routine.hpp"
 
 namespace eng {
+class Animator;
+class AudioSource;
 class Camera;
 class UiButton;
+class UiImage;
 class UiText;
 }  // namespace eng
+class EquipmentItem;
 class Unit;
+class Weapon;
 class UnitAttributes;
 class ActiveSkill;
 class BaseLayout;
@@ -54,8 +60,28 @@ class BattleController : public eng::Component {
     eng::Handle<eng::Camera> mCamera;
     // Container whose children are the points where enemies drop in.
     eng::Handle<eng::Object> dropPointsTr;
-    // The level-up layout; a kill that levels the killer opens it with pause.
+    // The opening: the first grows in before the battle unit shows, the second shrinks away
+    // before control begins.
+    eng::Handle<eng::Object> startUnit;
+    eng::Handle<eng::Object> startEffect;
+    // The two opening marks; above difficulty 0 they and the hero move to a drop point.
+    eng::Handle<eng::Object> kcTr1;
+    eng::Handle<eng::Object> kcTr2;
+    // Decorations standing at the hero's start, hidden during the opening.
+    eng::Handle<eng::Object> fa;
+    eng::Handle<eng::Object> wa;
+    // The scene's music.
+    eng::Handle<eng::AudioSource> audioSource;
+    // Weapon candidates: each object holds its weapon on the child named kWeaponChildName.
+    std::vector<eng::Handle<eng::Object>> wpobjs;
+    std::vector<eng::Handle<eng::Object>> wpobjs2;
+    std::vector<eng::Handle<eng::Object>> fqobjs;
+    // The layouts. The level-up layout also opens when a kill levels the hero.
     eng::Handle<BaseLayout> lvUpLayout;
+    eng::Handle<BaseLayout> hksLayout;
+    eng::Handle<BaseLayout> hksDesLayout;
+    eng::Handle<BaseLayout> slmtLayout;
+    eng::Handle<BaseLayout> bufferLayout;
     // The battle's tip and question layouts; they become the scene's instances at creation.
     eng::Handle<TipLayout> tipLayout;
     eng::Handle<SelectLayout> sltLayout;
@@ -64,6 +90,19 @@ class BattleController : public eng::Component {
     // The toast labels; each sits in a parent that is shown, scaled and hidden as a whole.
     eng::Handle<eng::UiText> textToast;
     eng::Handle<eng::UiText> textToastMain;
+
+    // --- HUD links (each optional) ---
+    eng::Handle<eng::UiText> textHP, textHdd, textAtk, textNl, textWF, textFF, textCrt, textCrtS,
+        textEva, textSpd, textJingjie, textLingShi, textLv, textMsg;
+    // Static captions; 2 to 7 take translated texts at creation.
+    std::vector<eng::Handle<eng::UiText>> texts;
+    // Bars: hit points, the hit points lagging behind, shield, experience, skill-choice gauge.
+    eng::Handle<eng::UiImage> progressHp, progressHp2, progressDun, progressExp, progressHKS;
+    // Skill-ready markers of the held weapon and of the reserve weapon.
+    eng::Handle<eng::Object> skOpObj, skOpObj2;
+    // The status tip row: child 0 is its frame, children 1 and up one tip per status kind.
+    eng::Handle<eng::Object> bufferTip;
+    eng::Handle<eng::UiButton> btnAAA, btnChange, btnJump, btnBuffer, btnExit;
     // The gauge button; its animator pulses it while a full gauge waits.
     eng::Handle<eng::UiButton> hksBtn;
 
@@ -84,6 +123,37 @@ class BattleController : public eng::Component {
     float hjc = 1;
     // Player input steers the battle unit only while this is set.
     bool canControl = false;
+    // Spirit stones at the start, so the result can tell what this battle earned.
+    int preLingshi = 0;
+    // The points the gauge needs; it grows by half each time the gauge fills.
+    int hksThreshold = 50;
+    bool hksPending = false;
+    // The camera's resting size: its size at creation, then what the opening zoom reached.
+    float initSize = 0;
+    // While above 0 (game seconds) a weapon change is refused.
+    float weaponLockOut = 0;
+    // The weapon in the hero's hand; none until the weapons are equipped.
+    eng::Handle<Weapon> mainWeapon;
+    // The entity the camera follows; none means the battle unit.
+    eng::Handle<eng::Object> cameraEntity;
+
+    // Child of a candidate object that holds its weapon.
+    static constexpr const char* kWeaponChildName = "Weapon";
+    // Game seconds between two weapon changes.
+    static constexpr float kWeaponLockOut = 2.0f;
+    // The HUD's fixed texts: the separator of current and maximum, the percent suffix.
+    static constexpr const char* kHpSeparator = "/";
+    static constexpr const char* kPercent = "%";
+    // Text keys of the captions texts 2 to 7.
+    static constexpr const char* kCaptionKeys[6] = {"hud_caption_status", "hud_caption_shield",
+                                                    "hud_caption_stones", "hud_caption_level",
+                                                    "hud_caption_jump",   "hud_caption_change"};
+    // The exit button's label, and the refusal shown when the held art forbids a change.
+    static constexpr const char* kExitText = "离开";
+    static constexpr const char* kWeaponRefusedKey = "hud_weapon_refused";
+    // Stored settings: music and sound on (1) or off.
+    static constexpr const char* kMusicPrefKey = "music";
+    static constexpr const char* kSoundPrefKey = "sound";
 
     // The battle unit's record, or none when there is no battle unit or it has no record.
     UnitAttributes* GetBattleUnitAttributes() const;
@@ -116,6 +186,40 @@ class BattleController : public eng::Component {
     // The mark-up the small toast wraps around its text.
     static std::string ToastMarkup(const std::string& text, ToastColor color);
 
+    // --- Camera ---
+    // The camera follows the entity; none means the battle unit.
+    void SetCameraTarget(eng::Object* entity);
+    // A short zoom pulse: out to twice the size over 2 s, a hold of 1 s, back to the resting
+    // size over 1 s. Pulses never overlap.
+    void ZoomCamera();
+    // Changes the camera size over the seconds, replacing a change still running.
+    void TweenCameraSize(float size, float seconds);
+    // Shows or hides the HUD tip of a status kind; the row goes with its last tip.
+    void SetBuffTip(int index, bool shown);
+
+    // --- Skill-choice gauge ---
+    // Opens the option list when a full gauge waits and the hero lives.
+    void OpenSkillChoice();
+    void OnSkillGaugeClicked();
+
+    // --- Input and weapons ---
+    void PressDirectionOne();   // left
+    void PressDirectionZero();  // right
+    void PressUp();
+    void PressDown();
+    void EndSDWalk();
+    void RequestWeaponChange();
+    void ChangeWeapon();
+    // Equips the candidate's weapon when it is of the item's kind; none otherwise.
+    Weapon* EquipFromItem(const EquipmentItem& item, eng::Object* candidate);
+    // The weapon held under the candidate's child named kWeaponChildName; none without one.
+    static Weapon* WeaponOf(eng::Object* candidate);
+    void OpenLevelUpLayout();
+    void OpenBufferLayout();
+    void OnChangeClicked() { RequestWeaponChange(); }
+    void OnJumpClicked();
+    void OnExitClicked();
+
     // --- Units ---
     // A copy of the unit template at the index under the unit container, with the record the
     // configuration factory builds for its name. Not moved, and the spawn cap does not apply.
@@ -137,4 +241,30 @@ class BattleController : public eng::Component {
 
   private:
     void RunToast(eng::UiText* label);
+    void BindButtons();
+    void ApplyDifficultyStart();
+    void ApplyAudioSettings();
+    void SetUpCaptions();
+    void EquipAccessory();
+    void BeginOpening();
+    void RevealBattleUnit();
+    void HandControlOver();
+    void FollowCamera();
+    void RefreshStatTexts();
+    void RefreshBars();
+    void RefreshGauge();
+    void RefreshReadyMarkers();
+    void ReadKeyboard();
+    void EndWalkOnRelease();
+    eng::Animator* GaugeAnimator() const;
+    // Runs a size change: start + clamp(p / d) × (end − start) as p goes from 0 to d.
+    eng::TweenHandle RunCameraSize(float from, float to, float seconds);
+    static eng::Routine OpeningZoom(eng::Handle<BattleController> self);
+    static eng::Routine ZoomBack(eng::Handle<BattleController> self);
+    static eng::Routine FailureAfter(eng::Handle<BattleController> self);
+    static eng::Routine ShowPoseNextFrame(eng::Handle<Unit> unit);
+
+    bool zoomPulse_ = false;
+    eng::TweenHandle sizeTween_;
+    bool deathSeen_ = false;
 };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/text_table.hpp"
+#include "engine/core/data.hpp"
 
 namespace {
 
@@ -68,6 +69,35 @@ TEST_F(TextKeysTest, EveryChineseTextTheCodeTranslatesHasItsEnglish) {
     for (const auto& u : uses) {
         SCOPED_TRACE(u.where);
         EXPECT_TRUE(TextTable::HasTranslation(u.text)) << "no English for \"" << u.text << "\"";
+    }
+}
+
+// The keys of the scenes' table labels, with the object that names each.
+void CollectSceneKeys(const eng::Data& object, const std::string& where, std::vector<Use>& out) {
+    std::string name = where + "/" + object["name"].GetString("?");
+    for (const eng::Data& c : object["components"].Elements())
+        if (c["type"].GetString("") == "TableLabel") out.push_back({c["key"].GetString(""), name});
+    for (const eng::Data& child : object["children"].Elements()) CollectSceneKeys(child, name, out);
+}
+
+TEST_F(TextKeysTest, EveryKeyAScenesLabelNamesHasBothTexts) {
+    std::vector<Use> uses;
+    const auto scenes = std::filesystem::path(JIANGHU_SOURCE_DIR) / "assets" / "scenes";
+    for (const auto& entry : std::filesystem::directory_iterator(scenes)) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        std::stringstream ss;
+        ss << in.rdbuf();
+        eng::Data scene = eng::Data::Parse(ss.str(), entry.path().string());
+        for (const eng::Data& o : scene["objects"].Elements())
+            CollectSceneKeys(o, entry.path().filename().string(), uses);
+    }
+    ASSERT_FALSE(uses.empty()) << "no scene names its labels by key";
+    for (const auto& u : uses) {
+        SCOPED_TRACE(u.where);
+        ASSERT_TRUE(TextTable::HasKey(u.text)) << "no text for key \"" << u.text << "\"";
+        EXPECT_FALSE(TextTable::GetEntry(u.text)[0].empty()) << u.text;
+        EXPECT_FALSE(TextTable::GetEntry(u.text)[1].empty()) << u.text;
     }
 }
 

@@ -70,7 +70,7 @@ TEST(HubWindow, PicturesOfEachStage) {
         shot("hub_loading.png");
         frames(150);  // two seconds and the load
         EXPECT_EQ(scene.loadedSceneName(), "battle");
-        frames(30);
+        frames(300);  // the battle's opening: the fighters show and the camera has widened
         shot("battle.png");
         scene.onFrameEnd = nullptr;
         scene.Clear();

@@ -1,24 +1,12 @@
 #include "battle/ui/base_layout.hpp"
 
 #include "battle/battle_controller.hpp"
-#include "core/balance_config.hpp"
 #include "core/game_state.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/ui_button.hpp"
 
 JIANGHU_COMPONENT(BaseLayout);
-
-namespace {
-
-// The battle stands still while any layout (or the guide) is shown; only the last one to go
-// gives it back its speed.
-void ResumeWhenNoneShown() {
-    if (GameState::openPanelCount <= 0 && GameState::pausingPanelCount <= 0)
-        eng::Time::timeScale = BalanceConfig::gameSpeed;
-}
-
-}  // namespace
 
 void BaseLayout::Awake() {
     BindCloseButton();
@@ -49,7 +37,7 @@ void BaseLayout::Open(bool pause) {
 
 void BaseLayout::Close() {
     Hide();
-    ResumeWhenNoneShown();
+    GameState::ApplyPause();
 }
 
 void BaseLayout::Show() {
@@ -66,14 +54,14 @@ void BaseLayout::OnCloseClicked() {
 
 void BaseLayout::OnEnable() {
     BindCloseButton();
-    eng::Time::timeScale = 0;
     ++GameState::openPanelCount;
     openIndex = GameState::openPanelCount;
+    GameState::ApplyPause();
 }
 
 void BaseLayout::OnDisable() {
     --GameState::openPanelCount;
-    ResumeWhenNoneShown();
+    GameState::ApplyPause();
 }
 
 bool BaseLayout::IsTop() const {

@@ -42,6 +42,8 @@ class BaseLayout : public eng::Component {
     // Marks this frame's Escape press as used by something outside the layouts (the hub's own
     // Escape step), so a layout it opens in answer does not close on the same press.
     static void TakeEscape();
+    // Forgets which frame's press was taken: a new battle starts with none.
+    static void ResetEscape() { escapeFrame_ = -1; }
 
     void Awake() override;
     void OnEnable() override;

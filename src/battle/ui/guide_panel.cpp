@@ -3,11 +3,9 @@
 #include "battle/battle_controller.hpp"
 #include "battle/ui/base_layout.hpp"
 #include "battle/ui/ui_hollow_out_image.hpp"
-#include "core/balance_config.hpp"
 #include "core/game_state.hpp"
 #include "core/text_table.hpp"
 #include "engine/core/prefs.hpp"
-#include "engine/core/time.hpp"
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "engine/ui/ui_text.hpp"
@@ -94,11 +92,11 @@ bool GuidePanel::shown() const {
 }
 
 void GuidePanel::OnEnable() {
-    eng::Time::timeScale = 0;
     if (!counted_) {
         counted_ = true;
         ++GameState::pausingPanelCount;
     }
+    GameState::ApplyPause();
     if (BattleController* bc = BattleController::instance) bc->canControl = false;
 }
 
@@ -109,8 +107,7 @@ void GuidePanel::OnDisable() {
     }
     // Control comes back at once; the speed only when no layout still holds the game.
     if (BattleController* bc = BattleController::instance) bc->canControl = true;
-    if (GameState::openPanelCount <= 0 && GameState::pausingPanelCount <= 0)
-        eng::Time::timeScale = BalanceConfig::gameSpeed;
+    GameState::ApplyPause();
 }
 
 void GuidePanel::Read(eng::FieldReader& f) {

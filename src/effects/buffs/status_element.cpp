@@ -56,7 +56,8 @@ void StatusElement::SetIconVisible(bool show) {
     BattleController* battle = BattleController::instance;
     Unit* unit = handler.unit.get();
     if (!battle || !unit || battle->btlUnit.get() != unit) return;
-    // The HUD's status tip (entry GetTipIndex) follows the icon once the controller has one.
+    // The HUD's status tip follows the icon, even when no anchor beside the hero is free.
+    if (int tip = GetTipIndex(); tip >= 0) battle->SetBuffTip(tip, show);
     auto& anchors = handler.anchors;
     auto held = std::find_if(anchors.begin(), anchors.end(),
                              [this](const IconAnchor& a) { return a.occupant == this; });

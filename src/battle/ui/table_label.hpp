@@ -1,0 +1,18 @@
+#pragma once
+// A label of a scene whose text comes from the text table by key, in the player's language,
+// so scenes name their words once and both languages stay in the text files.
+#include <string>
+
+#include "engine/core/fields.hpp"
+#include "engine/core/object.hpp"
+
+class TableLabel : public eng::Component {
+  public:
+    std::string key;
+    // Font sizes for Chinese and English; 0 keeps the label's own.
+    int chineseSize = 0;
+    int englishSize = 0;
+
+    void Awake() override;
+    void Read(eng::FieldReader& f) override;
+};
