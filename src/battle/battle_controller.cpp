@@ -4,6 +4,7 @@
 
 #include "battle/hub/unit_info_panel.hpp"
 #include "combat/ai/cover_point_manager.hpp"
+#include "combat/weapons/weapon_tlz.hpp"
 #include "battle/ui/base_layout.hpp"
 #include "battle/ui/select_layout.hpp"
 #include "battle/ui/tip_layout.hpp"
@@ -11,12 +12,14 @@
 #include "core/game_state.hpp"
 #include "core/template_library.hpp"
 #include "core/unit.hpp"
+#include "core/unit_attributes.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/physics/edge_collider.hpp"
 #include "engine/core/instantiate.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/animation/tween.hpp"
+#include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "skills/config_factory.hpp"
 
@@ -78,9 +81,11 @@ void BattleController::Read(eng::FieldReader& f) {
     f.Field("placeTr", placeTr);
     f.Field("unitTr", unitTr);
     f.Field("mCamera", mCamera);
+    f.Field("dropPointsTr", dropPointsTr);
     f.Field("lvUpLayout", lvUpLayout);
     f.Field("tipLayout", tipLayout);
     f.Field("sltLayout", sltLayout);
+    f.Field("hksBtn", hksBtn);
     f.Field("textToast", textToast);
     f.Field("textToastMain", textToastMain);
     f.Field("explosionForce", explosionForce);
@@ -254,4 +259,19 @@ Unit* BattleController::SpawnUnit(int index) {
                                ") has no Unit");
     unit->SetAttributes(ConfigFactory::GetInstance().CreateUnitAttributes(unit->unitName));
     return unit;
+}
+
+// ---------------------------------------------------------------- weapon effects
+
+eng::Routine BattleController::RestoreLater(eng::Handle<Unit> unit, eng::Handle<eng::Object> bolt,
+                                            eng::Handle<WeaponTLZ> staff, int moveSpeed,
+                                            int attackSpeed) {
+    co_await eng::WaitSeconds(WeaponTLZ::kBoltSeconds);
+    if (eng::Object* b = bolt.get()) b->scene().Destroy(b);
+    if (WeaponTLZ* w = staff.get()) w->TurnOffLater();
+    co_await eng::WaitSeconds(WeaponTLZ::kSlowSeconds - WeaponTLZ::kBoltSeconds);
+    Unit* u = unit.get();
+    if (!u || !u->attributes) co_return;
+    u->attributes->AddMoveSpeedBonus(moveSpeed);
+    u->attributes->AddAttackSpeedBonus(attackSpeed);
 }

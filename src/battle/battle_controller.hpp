@@ -13,9 +13,11 @@
 #include "engine/core/lifetime.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
 
 namespace eng {
 class Camera;
+class UiButton;
 class UiText;
 }  // namespace eng
 class Unit;
@@ -25,6 +27,7 @@ class BaseLayout;
 class TipLayout;
 class SelectLayout;
 class CoverPointManager;
+class WeaponTLZ;
 
 // Colour kinds of the small toast.
 enum class ToastColor : int { Normal = 0, Yellow = 1, Red = 2 };
@@ -49,6 +52,8 @@ class BattleController : public eng::Component {
     eng::Handle<eng::Object> unitTr;
     // The battle camera (orthographic).
     eng::Handle<eng::Camera> mCamera;
+    // Container whose children are the points where enemies drop in.
+    eng::Handle<eng::Object> dropPointsTr;
     // The level-up layout; a kill that levels the killer opens it with pause.
     eng::Handle<BaseLayout> lvUpLayout;
     // The battle's tip and question layouts; they become the scene's instances at creation.
@@ -59,6 +64,8 @@ class BattleController : public eng::Component {
     // The toast labels; each sits in a parent that is shown, scaled and hidden as a whole.
     eng::Handle<eng::UiText> textToast;
     eng::Handle<eng::UiText> textToastMain;
+    // The gauge button; its animator pulses it while a full gauge waits.
+    eng::Handle<eng::UiButton> hksBtn;
 
     // --- State ---
     // Top-level map places in the order of the place container's children.
@@ -113,6 +120,14 @@ class BattleController : public eng::Component {
     // A copy of the unit template at the index under the unit container, with the record the
     // configuration factory builds for its name. Not moved, and the spawn cap does not apply.
     Unit* SpawnUnit(int index);
+
+    // --- Weapon effects the battle outlives ---
+    // The lightning staff's slow on a struck unit: after 0.6 s the bolt goes and the staff
+    // (while it exists) turns spent; 3 s later the unit gets both amounts back in full. Run
+    // here so that hiding or losing the staff cannot lose the give-back.
+    static eng::Routine RestoreLater(eng::Handle<Unit> unit, eng::Handle<eng::Object> bolt,
+                                     eng::Handle<WeaponTLZ> staff, int moveSpeed,
+                                     int attackSpeed);
 
     void Awake() override;
     void Start() override;

@@ -220,6 +220,22 @@ TEST_F(SpriteDraw, LineEffectFollowsItsEndsWithWidthMultiplier) {
     EXPECT_EQ(thick(), 0);
 }
 
+TEST_F(SpriteDraw, LineEffectEndsSitAtTheirOffsetsAndFollowTheirObjects) {
+    Object* a = scene.CreateObject("A");
+    Object* b = scene.CreateObject("B");
+    a->transform().SetPosition({-2, 0, 0});
+    b->transform().SetPosition({3, 1, 0});
+    auto& line = scene.CreateObject("Bolt")->AddComponent<LineEffect>();
+    line.SetEnds(a, b, {0, 0.5f, 0}, {0, 0.25f, 0});
+    line.SetSegments(4, 0.3f);
+    std::vector<Vec3> pts = line.Points();
+    ASSERT_EQ(pts.size(), 5u);
+    EXPECT_EQ(pts.front(), Vec3(-2, 0.5f, 0));
+    EXPECT_EQ(pts.back(), Vec3(3, 1.25f, 0));
+    b->transform().SetPosition({4, 2, 0});
+    EXPECT_EQ(line.Points().back(), Vec3(4, 2.25f, 0));
+}
+
 TEST_F(SpriteDraw, ParticlesEmitFlyAndDie) {
     AddCamera(1.0f);
     auto& p = scene.CreateObject("Sparks")->AddComponent<ParticleEmitter>();

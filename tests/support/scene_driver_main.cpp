@@ -1,6 +1,8 @@
 // Runs a fixture scene (tests/fixtures/NAME.json) with the scene driver, in a window or
 // headless, for the window checks: the game itself has no driver and no fixtures.
 //   scene_driver_runner --fixture states --frames 240 --screenshot shot.png --mark Battle/Units/X
+// With --scene it runs one of the game's own scenes instead, and --add puts a fixture object
+// (tests/fixtures/NAME.json, a template: a driver, say) at its roots once it is loaded.
 // With --mark it prints, on the last frame, where each named object stands on the screen:
 //   mark PATH X Y PIXELS_PER_UNIT   (pixels from the top-left)
 #include <cstdio>
@@ -26,6 +28,8 @@
 namespace {
 struct RunnerOptions {
     std::string fixture = "states";
+    std::string gameScene;
+    std::vector<std::string> additions;
     long frames = 240;
     unsigned long long seed = 1;
     std::string dataDir, screenshot;
@@ -43,6 +47,10 @@ RunnerOptions Parse(int argc, char** argv) {
         };
         if (a == "--fixture")
             o.fixture = value();
+        else if (a == "--scene")
+            o.gameScene = value();
+        else if (a == "--add")
+            o.additions.push_back(value());
         else if (a == "--frames")
             o.frames = std::stol(value());
         else if (a == "--seed")
@@ -62,13 +70,17 @@ RunnerOptions Parse(int argc, char** argv) {
     return o;
 }
 
-void LoadFixture(const std::string& name) {
+eng::Data ReadFixture(const std::string& name) {
     const std::string path = std::string(JIANGHU_FIXTURE_DIR) + "/" + name + ".json";
     std::ifstream in(path);
-    if (!in) throw std::runtime_error("no fixture scene " + path);
+    if (!in) throw std::runtime_error("no fixture " + path);
     std::stringstream text;
     text << in.rdbuf();
-    eng::Assets::AddScene(name, eng::Data::Parse(text.str(), path));
+    return eng::Data::Parse(text.str(), path);
+}
+
+void LoadFixture(const std::string& name) {
+    eng::Assets::AddScene(name, ReadFixture(name));
 }
 
 void PrintMarks(eng::Scene& scene, const std::vector<std::string>& marks) {
@@ -101,10 +113,14 @@ int main(int argc, char** argv) {
         wo.headless = opt.headless;
         eng::AppWindow window(wo);
         eng::Audio::Open();
-        LoadFixture(opt.fixture);
+        if (opt.gameScene.empty()) LoadFixture(opt.fixture);
         eng::Scene scene;
         scene.onFrameEnd = [&window, &scene] { window.Present(scene); };
-        scene.Load(opt.fixture);
+        scene.Load(opt.gameScene.empty() ? opt.fixture : opt.gameScene);
+        for (const std::string& name : opt.additions) {
+            eng::Assets::AddTemplate(name, ReadFixture(name));
+            scene.Instantiate(name);
+        }
         const float frame = 1.0f / static_cast<float>(eng::Time::targetFrameRate);
         for (long n = 0; n < opt.frames; ++n) {
             window.PollEvents();

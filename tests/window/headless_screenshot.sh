@@ -29,6 +29,22 @@ if [ "$colours" -lt 100 ]; then
   exit 1
 fi
 
+# The hub, where the game starts, draws a full-screen picture: the software renderer must draw
+# it, headless and in a window of the dummy video driver alike.
+for mode in --headless ""; do
+  if ! SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 \
+       "$game" $mode --frames 5 --data-dir "$data/hub$mode" --screenshot shot.png; then
+    echo "the hub run ${mode:-with the dummy window} failed"
+    exit 1
+  fi
+  colours=$(python3 "$here/png_tools.py" colours "$data/hub$mode/shot.png") || exit 1
+  echo "hub screenshot ${mode:-with the dummy window}: $colours colours"
+  if [ "$colours" -lt 100 ]; then
+    echo "the hub screenshot does not show the scene"
+    exit 1
+  fi
+done
+
 if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "xvfb-run not found: comparison with a window skipped"
   exit 0

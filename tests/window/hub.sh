@@ -145,7 +145,9 @@ text = count(loading, (100, 260, 1180, 460), lambda r, g, b: r > 200 and g > 180
 expect(text > 1500, "mode 0: the loading text (%d pixels)" % text)
 
 battle = shot("battle.png")
-sky = count(battle, (0, 0, 1280, 720), lambda r, g, b: b > 200 and g > 190 and r > 150 and r < 215)
+# The battle opens at dusk: the sky band is already tinted the evening's warm grey-pink.
+sky = count(battle, (0, 0, 1280, 720), lambda r, g, b: (b > 200 and g > 190 and r > 150 and r < 215)
+            or (r > 190 and 165 < g < 215 and 150 < b < 210 and r > g > b))
 ink = count(battle, (0, 0, 1280, 720), near((0x1b, 0x16, 0x20), 7))
 expect(sky > 100000 and ink > 1500,
        "battle: the loaded battle scene with its fighters (%d sky, %d outline pixels)" % (sky, ink))

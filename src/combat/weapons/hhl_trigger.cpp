@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "combat/weapons/weapon.hpp"
+#include "combat/weapons/weapon_hhl.hpp"
 #include "core/attack_distance.hpp"
 #include "core/balance_config.hpp"
 #include "core/damage_flags.hpp"
@@ -22,7 +22,7 @@ float HHLTrigger::LentTo(const Unit* unit) const {
 void HHLTrigger::OnTriggerEnter(eng::Collider* other) {
     if (!other) return;
     Unit* u = other->object().GetComponent<Unit>();
-    Weapon* w = wp.get();
+    WeaponHHL* w = wp.get();
     Unit* owner = w ? w->mUnit.get() : nullptr;
     if (!u || !owner || !GameUtil::IsValidEnemyTarget(*owner, u)) return;
     // Entries of units gone meanwhile leave here; they have nothing to give back.
@@ -69,7 +69,7 @@ void HHLTrigger::Update() {
     tickTimer += eng::Time::deltaTime / BalanceConfig::gameSpeed;
     if (tickTimer <= kTickSeconds) return;
     tickTimer = 0;
-    Weapon* w = wp.get();
+    WeaponHHL* w = wp.get();
     if (!w || !w->mUnit) return;
     const std::vector<eng::Handle<Unit>> inside = unitsInside;
     for (auto it = inside.rbegin(); it != inside.rend(); ++it) {

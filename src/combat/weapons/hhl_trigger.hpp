@@ -12,14 +12,14 @@ namespace eng {
 class Collider;
 }
 class Unit;
-class Weapon;
+class WeaponHHL;
 
 class HHLTrigger : public eng::Component {
   public:
     static constexpr float kTickSeconds = 0.2f;
 
     // The gourd the zone belongs to; its owner is the attacker.
-    eng::Handle<Weapon> wp;
+    eng::Handle<WeaponHHL> wp;
     // Enemies inside, each once, in order of arrival.
     std::vector<eng::Handle<Unit>> unitsInside;
     // Damage per tick and the share of inner hits lent to each unit inside.

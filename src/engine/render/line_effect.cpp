@@ -10,9 +10,11 @@
 
 namespace eng {
 
-void LineEffect::SetEnds(Object* from, Object* to) {
+void LineEffect::SetEnds(Object* from, Object* to, Vec3 fromOffset, Vec3 toOffset) {
     from_ = from;
     to_ = to;
+    fromOffset_ = fromOffset;
+    toOffset_ = toOffset;
     follows_ = true;
 }
 
@@ -36,8 +38,8 @@ std::vector<Vec3> LineEffect::Points() const {
     Vec3 a = fromPoint_, b = toPoint_;
     if (follows_) {
         if (!from_ || !to_) return {};
-        a = from_->transform().position();
-        b = to_->transform().position();
+        a = from_->transform().position() + fromOffset_;
+        b = to_->transform().position() + toOffset_;
     }
     std::vector<Vec3> pts{a};
     Vec2 d = (b - a).xy();
@@ -83,6 +85,8 @@ void LineEffect::Read(FieldReader& f) {
         f.Field("to", to_);
         follows_ = true;
     }
+    f.Field("fromOffset", fromOffset_);
+    f.Field("toOffset", toOffset_);
     f.Field("fromPoint", fromPoint_);
     f.Field("toPoint", toPoint_);
     f.Field("width", width_);

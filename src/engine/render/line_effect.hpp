@@ -14,7 +14,9 @@ namespace eng {
 
 class LineEffect : public WorldGraphic {
   public:
-    void SetEnds(Object* from, Object* to);
+    // Follows the two objects; each end may sit at an offset from its object (a bolt runs
+    // between two fighters' chests, not their feet).
+    void SetEnds(Object* from, Object* to, Vec3 fromOffset = {}, Vec3 toOffset = {});
     void SetPositions(Vec3 from, Vec3 to);
     void SetWidth(float w) { width_ = w; }
     float width() const { return width_; }
@@ -35,6 +37,7 @@ class LineEffect : public WorldGraphic {
     Handle<Object> from_, to_;
     bool follows_ = false;
     Vec3 fromPoint_, toPoint_;
+    Vec3 fromOffset_, toOffset_;
     float width_ = 0.1f, widthMultiplier_ = 1;
     Color color_ = Color::White();
     int segments_ = 1;

@@ -29,12 +29,21 @@ void Screen::SetSize(int w, int h) {
     }
 }
 
-std::filesystem::path Screen::CaptureScreenshot(const std::string& fileName) {
-    // Only a plain file name: the capture must land inside the data folder.
+std::filesystem::path Screen::CaptureScreenshot(const std::string& fileName,
+                                               const std::string& folder) {
+    // Only plain names: the capture must land inside the data folder.
     std::filesystem::path name = std::filesystem::path(fileName).filename();
     if (name.empty()) name = "screenshot.png";
     if (name.extension() != ".png") name += ".png";
-    std::filesystem::path path = Storage::DataDir() / name;
+    std::filesystem::path dir = Storage::DataDir();
+    std::filesystem::path sub = std::filesystem::path(folder).filename();
+    if (!sub.empty() && sub != "." && sub != "..") {
+        dir /= sub;
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        if (ec) Log::Warn("screen", "cannot make ", dir.string(), ": ", ec.message());
+    }
+    std::filesystem::path path = dir / name;
     g_pending.push_back(path);
     return path;
 }

@@ -17,8 +17,10 @@ class Screen {
     static void SetSize(int w, int h);
 
     // Asks for a PNG of this frame, written into the data folder under `fileName` once the frame
-    // is drawn. Returns the path it will be written to.
-    static std::filesystem::path CaptureScreenshot(const std::string& fileName);
+    // is drawn; a plain `folder` name puts it in that sub-folder of the data folder (made when
+    // missing). Returns the path it will be written to.
+    static std::filesystem::path CaptureScreenshot(const std::string& fileName,
+                                                   const std::string& folder = "");
     // Writes the captures asked for from what `r` has drawn (the frame draw calls this).
     // Returns the files written.
     static std::vector<std::filesystem::path> WritePendingCaptures(Renderer& r);

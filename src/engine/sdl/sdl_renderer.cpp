@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/log.hpp"
+#include "engine/sdl/software_triangles.hpp"
 
 namespace eng {
 
@@ -23,6 +24,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window) {
         Log::Error("render", "no renderer for the window: ", SDL_GetError());
         return nullptr;
     }
+    SDL_RendererInfo info;
+    r->software_ = SDL_GetRendererInfo(r->renderer_, &info) != 0 ||
+                   (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
     return r;
 }
@@ -39,6 +43,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Offscreen(int width, int height) {
         Log::Error("render", "no software renderer: ", SDL_GetError());
         return nullptr;
     }
+    r->software_ = true;
     SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
     return r;
 }
@@ -97,9 +102,21 @@ void SdlRenderer::DrawGeometry(int texture, const std::vector<Vertex>& vertices,
         auto it = textures_.find(texture);
         if (it != textures_.end()) t = it->second;
     }
-    std::vector<SDL_Vertex> v(vertices.size());
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        const Vertex& s = vertices[i];
+    const std::vector<Vertex>* source = &vertices;
+    const std::vector<int>* order = &indices;
+    std::vector<Vertex> fitted;
+    const std::vector<int> none;
+    int tw = 0, th = 0;
+    if (t && software_ && SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) == 0 &&
+        SoftwareTriangles::AtRisk(vertices, indices, tw, th)) {
+        fitted = SoftwareTriangles::Fit(vertices, indices, width(), height(), tw, th);
+        if (fitted.empty()) return;
+        source = &fitted;
+        order = &none;
+    }
+    std::vector<SDL_Vertex> v(source->size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const Vertex& s = (*source)[i];
         v[i].position = {s.pos.x, s.pos.y};
         v[i].color = {Byte(s.color.r), Byte(s.color.g), Byte(s.color.b), Byte(s.color.a)};
         v[i].tex_coord = {s.uv.x, s.uv.y};
@@ -108,8 +125,8 @@ void SdlRenderer::DrawGeometry(int texture, const std::vector<Vertex>& vertices,
     if (t) SDL_SetTextureBlendMode(t, mode);
     SDL_SetRenderDrawBlendMode(renderer_, mode);
     int rc = SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()),
-                                indices.empty() ? nullptr : indices.data(),
-                                static_cast<int>(indices.size()));
+                                order->empty() ? nullptr : order->data(),
+                                static_cast<int>(order->size()));
     if (t && blend != BlendMode::Alpha) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     if (rc != 0) {
         static bool warned = false;

@@ -36,6 +36,7 @@ class SdlRenderer : public Renderer {
     SdlRenderer() = default;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // off-screen target
+    bool software_ = false;           // SDL's software renderer: big textured triangles are cut
     std::map<int, SDL_Texture*> textures_;
     int nextTexture_ = 1;
 };

@@ -19,6 +19,8 @@ class UiJoystick : public UiPointerTarget {
     void SetRadius(float r) { radius_ = r; }
     void SetKnob(UiRect* knob) { knob_ = knob; }
     void SetAxes(std::string horizontal, std::string vertical);
+    const std::string& horizontalAxis() const { return horizontal_; }
+    const std::string& verticalAxis() const { return vertical_; }
     void SetDeadZone(float d) { deadZone_ = d; }
 
     void OnPointerDown(const PointerEvent& e) override { Follow(e.position); }

@@ -24,7 +24,7 @@ class WeaponZoneTest : public WeaponTest {
     WeaponZoneTest() {
         AddOwnerTemplate("WtCsb", "WeaponCSB", "wp_idle", R"(, "skillEnity": "Zone")",
                          Zone(R"({"type": "CSBTrigger", "wp": ".."})"));
-        AddOwnerTemplate("WtGourd", "Weapon", "wp_idle", "",
+        AddOwnerTemplate("WtGourd", "WeaponHHL", "wp_idle", "",
                          Zone(R"({"type": "HHLTrigger", "wp": "..", "damage": 10,
                                   "fsPct": 0.5})"));
     }

@@ -53,7 +53,8 @@ TEST_F(TraitContentTest, EveryBattleSceneShelvesTheTraitEffects) {
                          StatGrowthTrait::kAbsorbEffect,
                          SkillFan::kGustEffect,
                          15};
-    for (const char* sceneName : {"fight", "battle_test", "battle", "weapons", "traits"}) {
+    for (const char* sceneName :
+         {"fight", "battle_test", "battle", "weapons", "companions", "traits"}) {
         SCOPED_TRACE(sceneName);
         ASSERT_NO_THROW(scene.Load(sceneName));
         TemplateLibrary& library = TemplateLibrary::Get();
@@ -80,8 +81,7 @@ TEST_F(TraitContentTest, TheHandWeaponsListTheirPassives) {
         const char* templ;
         SkillKind kind;
     };
-    for (const Case c : {Case{"wp_jian", SkillKind::Lightning_Chain},
-                         Case{"wp_shan", SkillKind::Fan}, Case{"wp_dun", SkillKind::DunChong}}) {
+    for (const Case c : {Case{"wp_shan", SkillKind::Fan}, Case{"wp_dun", SkillKind::DunChong}}) {
         SCOPED_TRACE(c.templ);
         eng::Object* o = scene.Instantiate(c.templ);
         std::vector<Weapon*> found;

@@ -1,0 +1,3 @@
+#include "battle/world/tree.hpp"
+
+JIANGHU_COMPONENT(Tree);
