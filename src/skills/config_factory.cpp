@@ -6,6 +6,13 @@
 #include "core/player_data.hpp"
 #include "core/template_library.hpp"
 #include "core/text_table.hpp"
+#include "effects/passive/attach_effect_trait.hpp"
+#include "effects/passive/blast_on_death_trait.hpp"
+#include "effects/passive/poison_trait.hpp"
+#include "effects/passive/stat_growth_trait.hpp"
+#include "effects/passive/status_skill_trait.hpp"
+#include "effects/passive/status_state_trait.hpp"
+#include "effects/passive/swelling_blast_trait.hpp"
 #include "engine/core/assets.hpp"
 #include "engine/core/data.hpp"
 #include "skills/active/guard_regen_skill.hpp"
@@ -63,14 +70,14 @@ ConfigFactory::SkillMaker Maker() {
 std::vector<SkillClass>& SkillClasses() {
     static std::vector<SkillClass> table = {
         {"SkillLeapStrike", {}},
-        {"SwellingBlastTrait", {}},
-        {"BlastOnDeathTrait", {}},
-        {"StatusStateTrait", {}},
-        {"PoisonTrait", {}},
-        {"AttachEffectTrait", {}},
-        {"StatGrowthTrait", {}},
+        {"SwellingBlastTrait", Maker<SwellingBlastTrait>()},
+        {"BlastOnDeathTrait", Maker<BlastOnDeathTrait>()},
+        {"StatusStateTrait", Maker<StatusStateTrait>()},
+        {"PoisonTrait", Maker<PoisonTrait>()},
+        {"AttachEffectTrait", Maker<AttachEffectTrait>()},
+        {"StatGrowthTrait", Maker<StatGrowthTrait>()},
         {"GuardRegenSkill", Maker<GuardRegenSkill>()},
-        {"StatusSkillTrait", {}},
+        {"StatusSkillTrait", Maker<StatusSkillTrait>()},
         {"SkillStunBlast", {}},
         {"LeapSlamSkill", {}},
         {"SkillDashStrike", {}},

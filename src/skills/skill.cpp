@@ -8,6 +8,10 @@
 #include "core/damage_flags.hpp"
 #include "core/text_table.hpp"
 #include "core/unit.hpp"
+#include "effects/passive/skill_bbfj.hpp"
+#include "effects/passive/skill_dun_chong.hpp"
+#include "effects/passive/skill_fan.hpp"
+#include "effects/passive/skill_lightning_chain.hpp"
 #include "engine/core/log.hpp"
 
 namespace {
@@ -20,6 +24,11 @@ struct KindEntry {
     Skill::KindMaker make;
 };
 
+template <class T>
+Skill::KindMaker Make() {
+    return [] { return std::make_shared<T>(); };
+}
+
 // Indexed by the kind's value. A kind whose class comes later names it here with no maker, so
 // asking for it says exactly what is missing.
 std::array<KindEntry, Skill::kKindCount>& KindTable() {
@@ -29,7 +38,7 @@ std::array<KindEntry, Skill::kKindCount>& KindTable() {
         {"HitFly", "", {}},
         {"Thump", "", {}},
         {"Bounce", "", {}},
-        {"Dizzy", "SkillLightningChain", {}},
+        {"Dizzy", "SkillLightningChain", Make<SkillLightningChain>()},
         {"TeShuJinZhan", "", {}},
         {"Jian", "", {}},
         {"Dao", "", {}},
@@ -48,16 +57,16 @@ std::array<KindEntry, Skill::kKindCount>& KindTable() {
         {"HJJ", "", {}},
         {"YA", "", {}},
         {"All", "", {}},
-        {"Lightning_Chain", "SkillLightningChain", {}},
-        {"Fan", "SkillFan", {}},
+        {"Lightning_Chain", "SkillLightningChain", Make<SkillLightningChain>()},
+        {"Fan", "SkillFan", Make<SkillFan>()},
         {"Zhang", "", {}},
         {"WJJ", "SkillWJJ", {}},
         {"LTYJ", "SkillLTYJ", {}},
         {"XFHL", "SkillXFHL", {}},
         {"JuDun", "SkillJuDun", {}},
-        {"BBFJ", "SkillBBFJ", {}},
+        {"BBFJ", "SkillBBFJ", Make<SkillBBFJ>()},
         {"LJF", "SkillLJF", {}},
-        {"DunChong", "SkillDunChong", {}},
+        {"DunChong", "SkillDunChong", Make<SkillDunChong>()},
     }};
     return table;
 }

@@ -15,6 +15,13 @@
 #include "core/template_library.hpp"
 #include "core/text_table.hpp"
 #include "engine/core/assets.hpp"
+#include "effects/passive/attach_effect_trait.hpp"
+#include "effects/passive/blast_on_death_trait.hpp"
+#include "effects/passive/poison_trait.hpp"
+#include "effects/passive/stat_growth_trait.hpp"
+#include "effects/passive/status_skill_trait.hpp"
+#include "effects/passive/status_state_trait.hpp"
+#include "effects/passive/swelling_blast_trait.hpp"
 #include "skills/active/guard_regen_skill.hpp"
 #include "support/test_scene.hpp"
 
@@ -139,6 +146,13 @@ TEST_F(ConfigFactoryTest, HumansAndAnimalsAreTheLivingKinds) {
 // The class a configured skill is, or stands for while its own class is not built.
 std::string ClassOf(const Skill& skill) {
     if (dynamic_cast<const GuardRegenSkill*>(&skill)) return "GuardRegenSkill";
+    if (dynamic_cast<const SwellingBlastTrait*>(&skill)) return "SwellingBlastTrait";
+    if (dynamic_cast<const BlastOnDeathTrait*>(&skill)) return "BlastOnDeathTrait";
+    if (dynamic_cast<const StatusStateTrait*>(&skill)) return "StatusStateTrait";
+    if (dynamic_cast<const PoisonTrait*>(&skill)) return "PoisonTrait";
+    if (dynamic_cast<const AttachEffectTrait*>(&skill)) return "AttachEffectTrait";
+    if (dynamic_cast<const StatGrowthTrait*>(&skill)) return "StatGrowthTrait";
+    if (dynamic_cast<const StatusSkillTrait*>(&skill)) return "StatusSkillTrait";
     return battle_testing::StandInClass(skill);
 }
 

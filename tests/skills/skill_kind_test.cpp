@@ -10,6 +10,10 @@
 #include "core/damage_flags.hpp"
 #include "core/text_table.hpp"
 #include "engine/core/data.hpp"
+#include "effects/passive/skill_bbfj.hpp"
+#include "effects/passive/skill_dun_chong.hpp"
+#include "effects/passive/skill_fan.hpp"
+#include "effects/passive/skill_lightning_chain.hpp"
 #include "engine/core/log.hpp"
 #include "skill_doubles.hpp"
 
@@ -83,9 +87,28 @@ TEST_F(SkillKindTest, EveryKindBuildsItsClassOrNamesWhatIsMissing) {
         ASSERT_EQ(static_cast<int>(c.kind), i);
         SCOPED_TRACE(std::string(Skill::KindName(c.kind)));
         EXPECT_EQ(Skill::KindClassName(c.kind), c.className);
+        // The weapon passives are built: their kinds give a skill of their class.
+        if (std::string_view(c.className) == "SkillLightningChain") {
+            EXPECT_TRUE(std::dynamic_pointer_cast<SkillLightningChain>(
+                Skill::CreateByKind(c.kind, owner)));
+            continue;
+        }
+        if (std::string_view(c.className) == "SkillFan") {
+            EXPECT_TRUE(std::dynamic_pointer_cast<SkillFan>(Skill::CreateByKind(c.kind, owner)));
+            continue;
+        }
+        if (std::string_view(c.className) == "SkillBBFJ") {
+            EXPECT_TRUE(std::dynamic_pointer_cast<SkillBBFJ>(Skill::CreateByKind(c.kind, owner)));
+            continue;
+        }
+        if (std::string_view(c.className) == "SkillDunChong") {
+            EXPECT_TRUE(
+                std::dynamic_pointer_cast<SkillDunChong>(Skill::CreateByKind(c.kind, owner)));
+            continue;
+        }
         const std::string error = ErrorOf(c.kind, owner);
-        // None of the classes is built yet: each kind gives no skill and logs which class it
-        // lacks, or that it builds nothing at all.
+        // The other classes are not built yet: each kind gives no skill and logs which class
+        // it lacks, or that it builds nothing at all.
         EXPECT_NE(error.find(std::string(Skill::KindName(c.kind))), std::string::npos) << error;
         if (*c.className)
             EXPECT_NE(error.find(c.className), std::string::npos) << error;
@@ -93,7 +116,8 @@ TEST_F(SkillKindTest, EveryKindBuildsItsClassOrNamesWhatIsMissing) {
             EXPECT_NE(error.find("builds no skill"), std::string::npos) << error;
     }
     EXPECT_TRUE(owner.actSkills.empty());
-    EXPECT_TRUE(owner.psvSkills.empty());
+    // Dizzy, Lightning_Chain, Fan, BBFJ and DunChong.
+    EXPECT_EQ(owner.psvSkills.size(), 5u);
 }
 
 TEST_F(SkillKindTest, ABuiltKindLandsInTheMatchingListOnce) {
@@ -124,8 +148,9 @@ TEST_F(SkillKindTest, ABuiltKindLandsInTheMatchingListOnce) {
 TEST_F(SkillKindTest, AReplacedMakerGoesBackWhenTheDoubleLeaves) {
     Unit& owner = Fighter(0);
     { KindDoubles doubles; }
-    EXPECT_NE(ErrorOf(SkillKind::Fan, owner).find("SkillFan"), std::string::npos);
-    EXPECT_TRUE(owner.psvSkills.empty());
+    EXPECT_NE(ErrorOf(SkillKind::WJJ, owner).find("SkillWJJ"), std::string::npos);
+    EXPECT_TRUE(owner.actSkills.empty());
+    EXPECT_TRUE(std::dynamic_pointer_cast<SkillFan>(Skill::CreateByKind(SkillKind::Fan, owner)));
 }
 
 TEST_F(SkillKindTest, AWeaponOfLevelThreeGivesSkillsOfLevelThree) {
