@@ -2,7 +2,7 @@
 // A battle with its HUD's two guide targets and the guide panel built as a scene would have it:
 // hidden, with both steps' content, the overlay, texts and buttons, and a selection layout for
 // step 2's question.
-#include "battle/ui/base_layout.hpp"
+#include "battle/ui/select_layout.hpp"
 #include "battle/ui/guide_panel.hpp"
 #include "battle/ui/ui_hollow_out_image.hpp"
 #include "battle_fixture.hpp"
@@ -74,12 +74,22 @@ class GuideTest : public BattleTest {
         return b;
     }
 
-    BaseLayout& Question() {
+    // The question layout: its text and two answer buttons, each with its label.
+    SelectLayout& Question() {
         eng::Object* o = scene.CreateObject("Select", canvas);
         o->SetActive(false);
-        auto& layout = o->AddComponent<BaseLayout>();
+        eng::Object* answers = scene.CreateObject("Answers", o);
+        Button(answers, {520, 300});
+        Button(answers, {760, 300});
+        auto& layout = o->AddComponent<SelectLayout>();
         layout.gameCtl = battle;
+        layout.text = &Rect("Text", o, {640, 400}, {500, 80})->object().AddComponent<eng::UiText>();
+        layout.sltTr = answers;
         return layout;
+    }
+
+    eng::UiButton& Answer(std::size_t i) const {
+        return *question->sltTr->Child(i)->GetComponent<eng::UiButton>();
     }
 
     static eng::UiText& Label(eng::UiButton* b) {
@@ -91,7 +101,7 @@ class GuideTest : public BattleTest {
     eng::Object* canvas = nullptr;
     eng::UiRect* countdown = nullptr;
     eng::UiRect* gauge = nullptr;
-    BaseLayout* question = nullptr;
+    SelectLayout* question = nullptr;
     GuidePanel* guide = nullptr;
 };
 

@@ -150,6 +150,84 @@ TEST_F(GuidePanelTest, TheFirstAnswerKeepsTheGuidePausedTheSecondDismissesStepTw
     EXPECT_FALSE(guide->shown());
 }
 
+TEST_F(GuidePanelTest, DontShowAgainAsksItsQuestionAndTheAnswersDoWhatTheySay) {
+    struct Case {
+        int language;
+        const char *ask, *cancel, *yes;
+    } cases[] = {{0, "以后不再提示？", "取消", "确定"},
+                 {1, "Stop showing this tip?", "Cancel", "Yes"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        TextTable::languageIndex = c.language;
+        eng::Prefs::DeleteKey(GuidePanel::kSecondDoneKey);
+        scene.Destroy(&guide->object());
+        Frames(1);
+        guide = &Build();
+        guide->ShowSecondGuide();
+        Frames(1);
+        guide->btnXWL->Click();
+        ASSERT_TRUE(question->object().activeSelf());
+        EXPECT_EQ(question->text->text(), c.ask);
+        EXPECT_EQ(Label(&Answer(0)).text(), c.cancel);
+        EXPECT_TRUE(Answer(1).object().activeSelf());
+        EXPECT_EQ(Label(&Answer(1)).text(), c.yes);
+        EXPECT_TRUE(Paused());
+        EXPECT_FALSE(battle->canControl);
+
+        Answer(0).Click();  // cancel: the question goes, the guide stays and holds the game
+        EXPECT_FALSE(question->object().activeSelf());
+        EXPECT_TRUE(StepShown(guide->obj2));
+        EXPECT_EQ(eng::Prefs::GetInt(GuidePanel::kSecondDoneKey, -1), -1);
+        Frames(3);
+        EXPECT_TRUE(Paused());
+        EXPECT_FALSE(battle->canControl);
+
+        guide->btnXWL->Click();  // asked again, answered yes: gone for good
+        ASSERT_TRUE(question->object().activeSelf());
+        Answer(1).Click();
+        EXPECT_FALSE(question->object().activeSelf());
+        EXPECT_FALSE(guide->shown());
+        EXPECT_EQ(eng::Prefs::GetInt(GuidePanel::kSecondDoneKey), 1);
+        EXPECT_EQ(eng::Time::timeScale, BalanceConfig::gameSpeed);
+        EXPECT_TRUE(battle->canControl);
+        eng::Prefs::Reload();  // as after a restart
+        scene.Destroy(&guide->object());
+        Frames(1);
+        guide = &Build();
+        guide->ShowSecondGuide();
+        EXPECT_FALSE(guide->shown());
+    }
+}
+
+TEST_F(GuidePanelTest, WithoutItsOwnQuestionLayoutItAsksTheScenesOneOrLeavesTheStepAsItIs) {
+    guide->sltLayout = nullptr;
+    SelectLayout::instance = question;
+    guide->ShowSecondGuide();
+    Frames(1);
+    guide->btnXWL->Click();
+    ASSERT_TRUE(question->object().activeSelf());
+    Answer(1).Click();
+    EXPECT_FALSE(question->object().activeSelf());
+    EXPECT_FALSE(guide->shown());
+    EXPECT_EQ(eng::Prefs::GetInt(GuidePanel::kSecondDoneKey), 1);
+
+    // No question layout at all: the press does nothing and the step stays up to be closed.
+    SelectLayout::instance = nullptr;
+    eng::Prefs::DeleteKey(GuidePanel::kSecondDoneKey);
+    scene.Destroy(&guide->object());
+    Frames(1);
+    guide = &Build();
+    guide->sltLayout = nullptr;
+    guide->ShowSecondGuide();
+    Frames(1);
+    guide->btnXWL->Click();
+    EXPECT_TRUE(StepShown(guide->obj2));
+    EXPECT_TRUE(Paused());
+    guide->btnXWR->Click();
+    EXPECT_FALSE(guide->shown());
+    EXPECT_EQ(eng::Time::timeScale, BalanceConfig::gameSpeed);
+}
+
 TEST_F(GuidePanelTest, HiddenWhileALayoutShowsGivesControlBackButNotTheSpeed) {
     question->Open(true);
     ASSERT_TRUE(Paused());

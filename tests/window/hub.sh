@@ -2,8 +2,9 @@
 # The hub in a real window under a virtual X server: a driver (window_tests, beside the game)
 # opens the hub, goes through it with the hub's own operations and saves a picture at each
 # stage. The pictures must show the hub in Chinese (portrait, slot icons in place, the mode
-# row), the item grid's cells, the hub in English (its labels differ from the Chinese ones),
-# the loading screen of mode 0 and then the loaded battle scene. Skipped where there is no
+# row), its painted sky alone (indigo at the bottom, rose halfway, pale gold at the top), the
+# item grid's cells, the hub in English (its labels differ from the Chinese ones), the loading
+# screen of mode 0 and then the loaded battle scene. Skipped where there is no
 # xvfb-run.
 set -u
 game="${1:?usage: hub.sh <path-to-jianghu>}"
@@ -120,6 +121,17 @@ gold = count(zh, (342, 50, 438, 146), lambda r, g, b: r > 170 and g > 110 and b 
 expect(gold > 300, "Chinese hub: the gourd's icon in the accessory slot (%d pixels)" % gold)
 buttons = count(zh, (40, 600, 1240, 700), near((0x7a, 0x2e, 0x22)))
 expect(buttons > 40000, "Chinese hub: the mode row (%d button pixels)" % buttons)
+
+sky = shot("hub_sky.png")
+# The sky is a vertical ramp: its first stop (indigo) on the bottom row, its last (pale gold)
+# on the top row, which is read just below the last stop.
+for name, y, stop in (("bottom", 719, (0x2e, 0x2a, 0x6b)), ("top", 0, (0xf3, 0xe2, 0xa8))):
+    row = count(sky, (0, y, 1280, y + 1), near(stop, 8))
+    expect(row == 1280, "sky: the %s row is the %s stop (%d of 1280 pixels)"
+           % (name, "first" if y else "last", row))
+mid = pixel(sky, 640, 360)
+expect(abs(mid[0] - 0xc8) <= 12 and abs(mid[1] - 0x78) <= 12 and abs(mid[2] - 0x8c) <= 12,
+       "sky: rose halfway up (%s)" % (mid,))
 
 grid = shot("hub_grid.png")
 panel = count(grid, (660, 140, 1270, 710), near((0x1f, 0x1a, 0x22), 16))

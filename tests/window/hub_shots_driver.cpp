@@ -1,10 +1,11 @@
 // The hub in a real window, driven through its own operations, with a picture at each stage:
-// Chinese, the item grid, English, the loading screen and the loaded battle scene. hub.sh runs
+// Chinese, its painted sky alone, the item grid, English, the loading screen and the loaded battle scene. hub.sh runs
 // this under a virtual X server and checks the pictures; a plain test run skips it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "battle/hub/unit_info_panel.hpp"
 #include "battle/ui/settings_panel.hpp"
@@ -53,6 +54,19 @@ TEST(HubWindow, PicturesOfEachStage) {
         if (auto* entry = scene.Find("Hub/Canvas/Entry")) entry->SetActive(false);
         frames(5);
         shot("hub_zh.png");
+        // The painted sky alone: everything in front of it is put away for one picture.
+        if (eng::Object* canvas = scene.Find("Hub/Canvas")) {
+            std::vector<eng::Object*> hidden;
+            for (std::size_t i = 0; eng::Object* c = canvas->Child(i); ++i)
+                if (c->name() != "Sky" && c->activeSelf()) {
+                    c->SetActive(false);
+                    hidden.push_back(c);
+                }
+            frames(2);
+            shot("hub_sky.png");
+            for (eng::Object* c : hidden) c->SetActive(true);
+            frames(2);
+        }
 
         UnitInfoPanel* hub = UnitInfoPanel::instance;
         ASSERT_NE(hub, nullptr);

@@ -1,10 +1,11 @@
 #include "battle/ui/guide_panel.hpp"
 
 #include "battle/battle_controller.hpp"
-#include "battle/ui/base_layout.hpp"
+#include "battle/ui/select_layout.hpp"
 #include "battle/ui/ui_hollow_out_image.hpp"
 #include "core/game_state.hpp"
 #include "core/text_table.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/prefs.hpp"
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_rect.hpp"
@@ -37,7 +38,7 @@ void GuidePanel::Start() {
         TextTable::SetTranslatedText(*t, "不再提示", "", 22, 14);
     for (eng::UiButton* b : {btnXWR.get(), btnBS.get()})
         if (eng::UiText* t = LabelOf(b)) TextTable::SetTranslatedText(*t, "知道了");
-    // btnXWL asks its question through the selection layout, bound where that layout is built.
+    Bind(btnXWL.get(), *this, &GuidePanel::OnLeftClicked);
     Bind(btnXWR.get(), *this, &GuidePanel::OnRightClicked);
     Bind(btnBS.get(), *this, &GuidePanel::OnFirstGuideDone);
 }
@@ -64,12 +65,35 @@ void GuidePanel::ShowStep(eng::Object* show, eng::Object* hide, eng::UiRect* tar
     }
 }
 
+SelectLayout* GuidePanel::Question() const {
+    SelectLayout* question = sltLayout.get();
+    return question ? question : SelectLayout::instance;
+}
+
+void GuidePanel::OnLeftClicked() {
+    SelectLayout* question = Question();
+    if (!question) {
+        eng::Log::Error("guide", "no question layout to ask whether to stop showing the tip");
+        return;
+    }
+    eng::Handle<GuidePanel> self(this);
+    question->ShowSelect(
+        TextTable::Translate("以后不再提示？"), TextTable::Translate("取消"),
+        TextTable::Translate("确定"),
+        [self] {
+            if (GuidePanel* p = self.get()) p->CloseQuestion();
+        },
+        [self] {
+            if (GuidePanel* p = self.get()) p->DismissSecondGuide();
+        });
+}
+
 void GuidePanel::CloseQuestion() {
-    if (BaseLayout* question = sltLayout.get()) question->Close();
+    if (SelectLayout* question = Question()) question->Close();
 }
 
 void GuidePanel::DismissSecondGuide() {
-    if (BaseLayout* question = sltLayout.get()) question->Close();
+    if (SelectLayout* question = Question()) question->Close();
     eng::Prefs::SetInt(kSecondDoneKey, 1);
     Hide();
 }

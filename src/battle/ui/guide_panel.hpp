@@ -13,7 +13,7 @@ class UiButton;
 class UiRect;
 class UiText;
 }  // namespace eng
-class BaseLayout;
+class SelectLayout;
 class UIHollowOutImage;
 
 class GuidePanel : public eng::Component {
@@ -31,8 +31,9 @@ class GuidePanel : public eng::Component {
     eng::Handle<eng::UiText> textXW, texBS;
     // Step 2's "don't show again" and "got it", step 1's "got it".
     eng::Handle<eng::UiButton> btnXWL, btnXWR, btnBS;
-    // The selection layout that asks step 2's question; the answers close it.
-    eng::Handle<BaseLayout> sltLayout;
+    // The selection layout that asks step 2's question; the answers close it. Unset, the
+    // scene's own question layout asks it.
+    eng::Handle<SelectLayout> sltLayout;
 
     // Whether each step was shown in this battle.
     bool firstShown = false;
@@ -43,6 +44,8 @@ class GuidePanel : public eng::Component {
     void ShowFirstGuide();
     // The same for step 2; called on every pick-up of a recovery item.
     void ShowSecondGuide();
+    // Step 2's "don't show again": asks whether to stop showing the tip.
+    void OnLeftClicked();
     // The question's first answer: the question goes, the guide stays.
     void CloseQuestion();
     // The question's second answer: step 2 is dismissed for good.
@@ -62,5 +65,6 @@ class GuidePanel : public eng::Component {
   private:
     void ShowStep(eng::Object* show, eng::Object* hide, eng::UiRect* target);
     void Hide();
+    SelectLayout* Question() const;
     bool counted_ = false;  // holds one count of the pausing panels
 };
