@@ -125,6 +125,14 @@ TEST_F(BattleSceneTest, TheOpeningOfTheShippedSceneEndsInControl) {
     EXPECT_EQ(bc->mainWeapon->bwType, EquipmentKind::jian);
     EXPECT_EQ(bc->btlUnit->currentWeapon.get(), bc->mainWeapon.get());
     EXPECT_TRUE(bc->mainWeapon->object().activeInHierarchy());
+    // The first run's gourd hovers beside the hero, bound to it.
+    eng::Object* gourd = scene.Find("Battle/Accessories/Gourd");
+    ASSERT_NE(gourd, nullptr);
+    EXPECT_TRUE(gourd->activeSelf());
+    Weapon* w = gourd->GetComponentInChildren<Weapon>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->bwType, EquipmentKind::hulu);
+    EXPECT_EQ(w->mUnit.get(), bc->btlUnit.get());
     EXPECT_EQ(GameState::openPanelCount, 0);
 }
 
