@@ -35,7 +35,7 @@ const char* UsageText() {
            "  --seed S          seed the random source (a whole number from 0 to 2^64-1;\n"
            "                    the same seed gives the same battle)\n"
            "  --data-dir DIR    the data folder (screenshots are written there)\n"
-           "  --scene NAME      start in the named scene (default fight)\n"
+           "  --scene NAME      start in the named scene (default hub)\n"
            "  --screenshot FILE with --frames N (1 or more): save the last frame as FILE in the\n"
            "                    data folder\n"
            "  --script FILE     play the input of FILE frame by frame, unpaced, then exit\n"
