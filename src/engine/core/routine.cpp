@@ -174,14 +174,12 @@ std::size_t RoutineScheduler::Count() const {
 
 void RoutineScheduler::Pass() {
     constexpr double kEps = 1e-6;
-    // Routines started during the pass wait for the next one.
-    std::size_t n = slots_.size();
-    std::vector<std::uint64_t> ids;
-    ids.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) ids.push_back(slots_[i]->id);
-    for (std::uint64_t id : ids) {
-        Slot* s = Find(id);
-        if (!s) continue;
+    // Routines started during the pass wait for the next one. Slots are only appended while
+    // routines run (the list is compacted at the end, outside them): the first n stay in place.
+    const std::size_t n = slots_.size();
+    for (std::size_t i = 0; i < n && i < slots_.size(); ++i) {
+        Slot* s = slots_[i].get();
+        if (s->finished) continue;
         if (!s->hostHandle) {
             s->finished = true;
             continue;
