@@ -2,7 +2,8 @@
 // sword adds its own range trigger and its own attack cycle), run at the battle's game speed. Each
 // benchmark iteration is one frame; after a second of warm-up it times 600 frames (10 s of play)
 // and reports the mean and the worst frame in milliseconds, the resident memory in megabytes and
-// the trigger pairs the physics follows. N = 200 and 1000.
+// the trigger pairs the physics follows. N = 200 and 1000. The frames are timed twice: on the wall
+// clock and on this thread's processor clock, which a busy shared machine sways far less.
 //
 //   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DJIANGHU_BENCH=ON
 //   -DJIANGHU_TESTS=OFF cmake --build build/bench --target armed_fight_bench &&
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <time.h>
 
 #include "battle/battle_controller.hpp"
 #include "combat/weapons/weapon.hpp"
@@ -51,6 +53,12 @@ double ResidentMegabytes() {
         status.ignore(1 << 12, '\n');
     }
     return 0;
+}
+
+double ThreadMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 void ResetGameWide() {
@@ -116,18 +124,22 @@ void BM_ArmedFightFrame(benchmark::State& state) {
         eng::Time::timeScale = BalanceConfig::gameSpeed;
         for (int i = 0; i < kWarmUpFrames; ++i) scene.Step(kFrame);
 
-        double total = 0, worst = 0;
+        double total = 0, worst = 0, cpuTotal = 0, cpuWorst = 0;
         int frames = 0;
         const auto& physics = eng::PhysicsWorld::Of(scene).stats();
         std::int64_t pairsSum = 0;
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = ThreadMilliseconds();
             scene.Step(kFrame);
+            const double cpu = ThreadMilliseconds() - cpuStart;
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count();
             total += ms;
             worst = std::max(worst, ms);
+            cpuTotal += cpu;
+            cpuWorst = std::max(cpuWorst, cpu);
             ++frames;
             pairsSum += physics.triggerPairs;
         }
@@ -136,6 +148,8 @@ void BM_ArmedFightFrame(benchmark::State& state) {
             if (Unit* u = o->GetComponent<Unit>(); u && !u->IsDead()) ++alive;
         state.counters["mean_ms"] = frames ? total / frames : 0;
         state.counters["worst_ms"] = worst;
+        state.counters["cpu_mean_ms"] = frames ? cpuTotal / frames : 0;
+        state.counters["cpu_worst_ms"] = cpuWorst;
         state.counters["rss_MB"] = ResidentMegabytes();
         state.counters["alive_at_end"] = alive;
         state.counters["trigger_pairs"] =

@@ -148,3 +148,58 @@ TEST_F(Routines, ErrorsInsideARoutineReachTheFrame) {
     host.StartRoutine(bad());
     EXPECT_THROW(Frames(1), std::runtime_error);
 }
+
+namespace {
+Routine MarkEachFrame(Trace* t, std::string name, int n) {
+    for (int i = 0; i < n; ++i) {
+        co_await eng::NextFrame();
+        Mark(t, name);
+    }
+}
+}  // namespace
+
+// Stopping one host's routines among many: the others go on in start order, the stopped host's
+// routines never run again, and hosts with none (or already stopped) cost no look at any routine.
+TEST_F(Routines, StoppingAHostLooksOnlyAtItsOwnRoutinesAndKeepsTheOrder) {
+    auto& sched = scene.routines();
+    std::vector<eng::Component*> hosts;
+    for (int i = 0; i < 4; ++i) hosts.push_back(&MakeHost());
+    eng::Component& idle = MakeHost();
+    // Interleaved: a0 b0 c0 d0 a1 b1 c1 d1.
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 4; ++i)
+            hosts[i]->StartRoutine(
+                MarkEachFrame(&t, std::string(1, static_cast<char>('a' + i)) + std::to_string(round), 3));
+    EXPECT_EQ(sched.CountOf(hosts[1]), 2u);
+    EXPECT_EQ(sched.CountOf(&idle), 0u);
+
+    const auto before = sched.StopVisits();
+    for (int i = 0; i < 1000; ++i) sched.StopAllOf(&idle);
+    EXPECT_EQ(sched.StopVisits(), before);
+
+    Frames(1);
+    t.steps.clear();
+    scene.Destroy(&hosts[1]->object());  // b's routines stop at once
+    EXPECT_EQ(sched.StopVisits(), before + 2);
+    EXPECT_EQ(sched.CountOf(hosts[1]), 0u);
+    hosts[2]->StopAllRoutines();
+    Frames(1);
+    std::vector<std::string> names;
+    for (const auto& s : t.steps) names.push_back(s.substr(0, s.find('@')));
+    EXPECT_EQ(names, (std::vector<std::string>{"a0", "d0", "a1", "d1"}));
+    // The stopped host again, and the destroyed one: nothing left to look at.
+    const auto after = sched.StopVisits();
+    hosts[2]->StopAllRoutines();
+    EXPECT_EQ(sched.StopVisits(), after);
+    EXPECT_EQ(sched.Count(), 4u);
+    // A new routine on a stopped host runs after the older ones, and the order holds to the end.
+    hosts[2]->StartRoutine(MarkEachFrame(&t, "c2", 3));
+    t.steps.clear();
+    Frames(1);
+    names.clear();
+    for (const auto& s : t.steps) names.push_back(s.substr(0, s.find('@')));
+    EXPECT_EQ(names, (std::vector<std::string>{"a0", "d0", "a1", "d1", "c2"}));
+    Frames(3);
+    EXPECT_EQ(sched.Count(), 0u);
+    EXPECT_EQ(sched.CountOf(hosts[0]), 0u);
+}

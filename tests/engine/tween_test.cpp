@@ -112,3 +112,71 @@ TEST_F(TweenTest, ShakeReturnsToItsStartAndDelayWaits) {
     Frames(1);
     EXPECT_TRUE(called);
 }
+
+namespace {
+// Takes its object's tweens down with it, as a label that fades out does.
+class KillsItsTweensOnDestroy : public eng::Component {
+public:
+    void OnDestroy() override { Tweens::KillAll(&object()); }
+};
+}  // namespace
+
+// Killing one target's tweens looks only at that target's: the others run on in the order they
+// were added, completing kills fire in that order, and targets with none cost no look at all.
+TEST_F(TweenTest, KillAllLooksOnlyAtTheTargetsOwnTweensInOrder) {
+    auto& runner = scene.tweens();
+    std::vector<eng::Object*> objs;
+    for (int i = 0; i < 3; ++i) objs.push_back(scene.CreateObject("o" + std::to_string(i)));
+    eng::Object* idle = scene.CreateObject("idle");
+    std::vector<std::string> done;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 3; ++i) {
+            std::string name = std::string(1, static_cast<char>('a' + i)) + std::to_string(round);
+            Tweens::Value(objs[i], 0, 1, 0.5f + 0.1f * round, [](float) {}).OnComplete([&done, name] {
+                done.push_back(name);
+            });
+        }
+    EXPECT_EQ(runner.CountOf(objs[0]), 2u);
+    const auto before = runner.KillVisits();
+    for (int i = 0; i < 1000; ++i) Tweens::KillAll(idle);
+    EXPECT_EQ(runner.KillVisits(), before);
+
+    // Completing kills fire in the order the tweens were added; a tween its callback adds to the
+    // same target goes too.
+    Tweens::Value(objs[1], 0, 1, 5, [](float) {}).OnComplete([&] {
+        done.push_back("b2");
+        Tweens::Delay(objs[1], 5, [&] { done.push_back("b3"); });
+    });
+    Tweens::KillAll(objs[1], true);
+    EXPECT_EQ(done, (std::vector<std::string>{"b0", "b1", "b2", "b3"}));
+    EXPECT_EQ(runner.KillVisits(), before + 4);
+    EXPECT_EQ(runner.CountOf(objs[1]), 0u);
+    done.clear();
+    Frames(1);
+    const auto afterFrame = runner.KillVisits();
+    Tweens::KillAll(objs[1]);
+    EXPECT_EQ(runner.KillVisits(), afterFrame);  // its dead ones were dropped with the frame
+    Frames(60);
+    EXPECT_EQ(done, (std::vector<std::string>{"a0", "c0", "a1", "c1"}));
+    EXPECT_EQ(runner.Count(), 0u);
+}
+
+TEST_F(TweenTest, AKilledTargetsTweensDieWithoutCompletingAndOthersRunOn) {
+    eng::Object* dying = scene.CreateObject("dying");
+    dying->AddComponent<KillsItsTweensOnDestroy>();
+    eng::Object* other = scene.CreateObject("other");
+    int dyingDone = 0, otherDone = 0;
+    Tweens::Move(dying, {5, 0, 0}, 1).OnComplete([&] { ++dyingDone; });
+    Tweens::Delay(dying, 0.5f, [&] { ++dyingDone; });
+    Tweens::Move(other, {5, 0, 0}, 1).OnComplete([&] { ++otherDone; });
+    Frames(10);
+    EXPECT_EQ(scene.tweens().CountOf(dying), 2u);
+    scene.Destroy(dying);
+    Frames(1);
+    EXPECT_EQ(scene.tweens().CountOf(dying), 0u);
+    Frames(60);
+    EXPECT_EQ(dyingDone, 0);
+    EXPECT_EQ(otherDone, 1);
+    EXPECT_FLOAT_EQ(other->transform().position().x, 5);
+    EXPECT_EQ(scene.tweens().Count(), 0u);
+}

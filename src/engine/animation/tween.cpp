@@ -136,7 +136,10 @@ TweenRunner* g_runner = nullptr;
 TweenRunner* TweenRunner::Current() { return g_runner; }
 void TweenRunner::SetCurrent(TweenRunner* r) { g_runner = r; }
 
-void TweenRunner::Add(std::shared_ptr<TweenState> s) { tweens_.push_back(std::move(s)); }
+void TweenRunner::Add(std::shared_ptr<TweenState> s) {
+    byTarget_[s->targetKey].push_back(s);
+    tweens_.push_back(std::move(s));
+}
 
 void TweenRunner::Step(float scaledDelta, float realDelta) {
     std::size_t n = tweens_.size();
@@ -183,15 +186,38 @@ void TweenRunner::Step(float scaledDelta, float realDelta) {
         if (s->apply) s->apply(s->easeApplies ? Evaluate(s->ease, t) : t);
         if (s->onUpdate) s->onUpdate();
     }
+    // Each target that lost a tween drops its dead ones, keeping the order of the rest.
+    std::vector<const Object*> targets;
+    for (const auto& s : tweens_)
+        if (s->dead) targets.push_back(s->targetKey);
+    if (targets.empty()) return;
+    std::sort(targets.begin(), targets.end());
+    targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+    for (const Object* t : targets) {
+        auto it = byTarget_.find(t);
+        if (it == byTarget_.end()) continue;
+        auto& list = it->second;
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [](const std::shared_ptr<TweenState>& x) { return x->dead; }),
+                   list.end());
+        if (list.empty()) byTarget_.erase(it);
+    }
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
                                  [](const std::shared_ptr<TweenState>& s) { return s->dead; }),
                   tweens_.end());
 }
 
 void TweenRunner::KillAll(const Object* target, bool complete) {
-    for (std::size_t i = 0; i < tweens_.size(); ++i) {
-        auto s = tweens_[i];
-        if (s->dead || s->targetKey != target) continue;
+    auto it = byTarget_.find(target);
+    if (it == byTarget_.end()) return;
+    // Completion callbacks may add tweens to this target (they go too, as they are appended) or
+    // to others (the map may rehash): look the list up again at each step.
+    for (std::size_t i = 0;; ++i) {
+        auto found = byTarget_.find(target);
+        if (found == byTarget_.end() || i >= found->second.size()) break;
+        ++killVisits_;
+        std::shared_ptr<TweenState> s = found->second[i];  // held while its callback runs
+        if (s->dead) continue;
         if (complete)
             Finish(*s, true);
         else
@@ -202,6 +228,16 @@ void TweenRunner::KillAll(const Object* target, bool complete) {
 void TweenRunner::Clear() {
     for (auto& s : tweens_) s->dead = true;
     tweens_.clear();
+    byTarget_.clear();
+}
+
+std::size_t TweenRunner::CountOf(const Object* target) const {
+    auto it = byTarget_.find(target);
+    if (it == byTarget_.end()) return 0;
+    std::size_t n = 0;
+    for (const auto& s : it->second)
+        if (!s->dead) ++n;
+    return n;
 }
 
 std::size_t TweenRunner::Count() const {

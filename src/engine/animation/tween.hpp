@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/lifetime.hpp"
@@ -85,11 +86,19 @@ public:
     void KillAll(const Object* target, bool complete);
     void Clear();
     std::size_t Count() const;
+    // Tweens bound to a target (not yet dead).
+    std::size_t CountOf(const Object* target) const;
+    // Tweens the target-wide kills have looked at so far: a target with no tweens costs none.
+    std::uint64_t KillVisits() const { return killVisits_; }
     static TweenRunner* Current();
     static void SetCurrent(TweenRunner* r);
 
 private:
     std::vector<std::shared_ptr<TweenState>> tweens_;
+    // The tweens of each target in the order they were added, kept in step with `tweens_`, so
+    // that killing a target's tweens (every destroyed object may) looks only at its own.
+    std::unordered_map<const Object*, std::vector<std::shared_ptr<TweenState>>> byTarget_;
+    std::uint64_t killVisits_ = 0;
 };
 
 }  // namespace eng

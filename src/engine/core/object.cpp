@@ -499,6 +499,7 @@ void Scene::FlushDestroyed() {
                 c->OnDisable();
             }
             c->destroyed_ = true;
+            justDestroyed_.push_back(c);
             if (c->awoken_) c->OnDestroy();
         }
         std::vector<Object*> objs;
@@ -517,10 +518,17 @@ void Scene::FlushDestroyed() {
             list.erase(std::remove(list.begin(), list.end(), o), list.end());
             o->parent_ = nullptr;
         }
-        // Out of the scene's lists first (they read the flag), then freed.
-        auto gone = [](Component* c) { return c->destroyed_; };
-        for (auto* list : {&components_, &updaters_, &lateUpdaters_, &pendingStart_})
-            list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
+        // Out of the scene's lists first (they read the flag), then freed. The lists are long
+        // (every component of the crowd) and the components going few: they are told apart by
+        // address, without a visit to each component's memory.
+        std::sort(justDestroyed_.begin(), justDestroyed_.end());
+        auto gone = [this](Component* c) {
+            return std::binary_search(justDestroyed_.begin(), justDestroyed_.end(), c);
+        };
+        if (!justDestroyed_.empty())
+            for (auto* list : {&components_, &updaters_, &lateUpdaters_, &pendingStart_})
+                list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
+        justDestroyed_.clear();
         for (Component* c : comps) {
             auto& list = c->object_->components_;
             c->object_->ComponentsChanged();
@@ -559,6 +567,7 @@ void Scene::DestroyNow(Object* o, bool runDisable) {
         Component* c = cp.get();
         if (c->destroyed_) continue;
         c->destroyed_ = true;
+        justDestroyed_.push_back(c);
         if (c->awoken_) c->OnDestroy();
     }
 }
@@ -576,6 +585,7 @@ void Scene::Clear() {
         o->EndLife();
     }
     components_.clear();
+    justDestroyed_.clear();
     updaters_.clear();
     lateUpdaters_.clear();
     pendingStart_.clear();

@@ -354,6 +354,7 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<Object*> toDestroy_;
     std::vector<Component*> componentsToDestroy_;
+    std::vector<Component*> justDestroyed_;  // flagged destroyed, still in the scene's lists
     struct Delayed {
         Handle<Object> object;
         double at;

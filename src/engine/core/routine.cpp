@@ -39,18 +39,24 @@ std::uint64_t RoutineScheduler::StartChild(Component* host, Routine routine, std
     s->hostHandle = host;
     s->parent = parentId;
     Slot& ref = *s;
+    byHost_[host].push_back(&ref);
     slots_.push_back(std::move(s));
     Run(ref);
     return ref.finished ? 0 : ref.id;
 }
 
-RoutineScheduler::Slot* RoutineScheduler::Find(std::uint64_t id) const {
+RoutineScheduler::Slot* RoutineScheduler::FindAny(std::uint64_t id) const {
     if (id == 0) return nullptr;
     // Slots are appended with ever larger ids and compacted in order: sorted by id.
     auto it = std::lower_bound(slots_.begin(), slots_.end(), id,
                                [](const auto& s, std::uint64_t v) { return s->id < v; });
-    if (it == slots_.end() || (*it)->id != id || (*it)->finished) return nullptr;
+    if (it == slots_.end() || (*it)->id != id) return nullptr;
     return it->get();
+}
+
+RoutineScheduler::Slot* RoutineScheduler::Find(std::uint64_t id) const {
+    Slot* s = FindAny(id);
+    return s && !s->finished ? s : nullptr;
 }
 
 void RoutineScheduler::Run(Slot& slot) {
@@ -62,10 +68,8 @@ void RoutineScheduler::Run(Slot& slot) {
     h.resume();
     --depth_;
     running_ = prev;
-    // `slot` may have moved if the vector grew: look it up again.
-    Slot* s = nullptr;
-    for (auto& p : slots_)
-        if (p->id == id) s = p.get();
+    // The routine may have cleared the scheduler: look the slot up again.
+    Slot* s = FindAny(id);
     if (!s) return;
     if (h.promise().error) {
         auto err = h.promise().error;
@@ -93,8 +97,7 @@ bool Routine::await_suspend(handle_type waiter) {
     // Find the host of the waiting routine: the routine being run right now.
     Component* host = nullptr;
     std::uint64_t parentId = sched->running_;
-    for (auto& s : sched->slots_)
-        if (s->id == parentId) host = s->host;
+    if (auto* s = sched->FindAny(parentId)) host = s->host;
     wp.wait = WaitKind::Child;
     wp.child = ~0ull;  // set below; a child that ends at once must not resume us
     std::uint64_t child = sched->StartChild(host, std::move(*this), parentId);
@@ -135,13 +138,27 @@ void RoutineScheduler::Stop(RoutineHandle h) {
 }
 
 void RoutineScheduler::StopAllOf(const Component* host) {
-    for (auto& s : slots_)
-        if (s->host == host) s->finished = true;
+    auto it = byHost_.find(host);
+    if (it == byHost_.end()) return;
+    stopVisits_ += it->second.size();
+    for (Slot* s : it->second) s->finished = true;
 }
 
 void RoutineScheduler::StopAll() {
     for (auto& s : slots_) s->finished = true;
-    if (depth_ == 0) slots_.clear();
+    if (depth_ == 0) {
+        slots_.clear();
+        byHost_.clear();
+    }
+}
+
+std::size_t RoutineScheduler::CountOf(const Component* host) const {
+    auto it = byHost_.find(host);
+    if (it == byHost_.end()) return 0;
+    std::size_t n = 0;
+    for (const Slot* s : it->second)
+        if (!s->finished) ++n;
+    return n;
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle h) const {
@@ -157,14 +174,12 @@ std::size_t RoutineScheduler::Count() const {
 
 void RoutineScheduler::Pass() {
     constexpr double kEps = 1e-6;
-    // Routines started during the pass wait for the next one.
-    std::size_t n = slots_.size();
-    std::vector<std::uint64_t> ids;
-    ids.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) ids.push_back(slots_[i]->id);
-    for (std::uint64_t id : ids) {
-        Slot* s = Find(id);
-        if (!s) continue;
+    // Routines started during the pass wait for the next one. Slots are only appended while
+    // routines run (the list is compacted at the end, outside them): the first n stay in place.
+    const std::size_t n = slots_.size();
+    for (std::size_t i = 0; i < n && i < slots_.size(); ++i) {
+        Slot* s = slots_[i].get();
+        if (s->finished) continue;
         if (!s->hostHandle) {
             s->finished = true;
             continue;
@@ -190,6 +205,21 @@ void RoutineScheduler::Pass() {
 
 void RoutineScheduler::Compact() {
     if (depth_ > 0) return;
+    // Each host that loses a slot drops its finished ones, keeping the order of the rest.
+    std::vector<const Component*> hosts;
+    for (const auto& s : slots_)
+        if (s->finished) hosts.push_back(s->host);
+    if (hosts.empty()) return;
+    std::sort(hosts.begin(), hosts.end());
+    hosts.erase(std::unique(hosts.begin(), hosts.end()), hosts.end());
+    for (const Component* h : hosts) {
+        auto it = byHost_.find(h);
+        if (it == byHost_.end()) continue;
+        auto& list = it->second;
+        list.erase(std::remove_if(list.begin(), list.end(), [](const Slot* x) { return x->finished; }),
+                   list.end());
+        if (list.empty()) byHost_.erase(it);
+    }
     slots_.erase(std::remove_if(slots_.begin(), slots_.end(),
                                 [](const std::unique_ptr<Slot, SlotDeleter>& s) { return s->finished; }),
                  slots_.end());

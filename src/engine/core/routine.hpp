@@ -14,6 +14,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -125,6 +126,10 @@ public:
     void Pass();
     bool IsRunning(RoutineHandle h) const;
     std::size_t Count() const;
+    // Routines a host runs (not yet stopped or finished).
+    std::size_t CountOf(const Component* host) const;
+    // Slots the host-wide stops have looked at so far: a host with no routines costs none.
+    std::uint64_t StopVisits() const { return stopVisits_; }
 
     static RoutineScheduler* Current();  // the scheduler of the running scene
     static void SetCurrent(RoutineScheduler* s);
@@ -135,12 +140,17 @@ private:
     std::uint64_t StartChild(Component* host, Routine routine, std::uint64_t parentId);
     void Run(Slot& slot);
     Slot* Find(std::uint64_t id) const;
+    Slot* FindAny(std::uint64_t id) const;  // finished ones too
     void Compact();
 
     struct SlotDeleter {
         void operator()(Slot* s) const;
     };
     std::vector<std::unique_ptr<Slot, SlotDeleter>> slots_;
+    // The slots of each host, in start order, so that stopping a host's routines looks only at
+    // its own (hosts are many and most run none). Kept in step with `slots_`.
+    std::unordered_map<const Component*, std::vector<Slot*>> byHost_;
+    std::uint64_t stopVisits_ = 0;
     std::uint64_t nextId_ = 1;
     // Routine currently being resumed, so that a child started from it knows its host.
     std::uint64_t running_ = 0;
