@@ -71,6 +71,15 @@ void ThrowHXS::End() {
     if (callback) callback();
 }
 
+void ThrowHXS::OnDestroy() {
+    // Unloading the scene tells no one: the launcher may be gone already.
+    if (!ended_ && !scene().IsClearing()) {
+        ended_ = true;
+        if (callback) callback();
+    }
+    Throw::OnDestroy();
+}
+
 void ThrowHXS::Update() {
     if (ended_) return;
     Unit* launcher = owner.get();

@@ -41,6 +41,8 @@ class ThrowHXS : public Throw {
     void Update() override;
     // Neither a knock nor the flight's state stops its blows.
     void OnTriggerEnter(eng::Collider* other) override;
+    // Removed some other way: the launcher is still told, once (not while the scene unloads).
+    void OnDestroy() override;
     void Read(eng::FieldReader& f) override;
 
   private:

@@ -12,6 +12,6 @@ class FlyingKnifePerk : public PerkSkill {
     FlyingKnifePerk();
 
     std::vector<int> LevelValues(int level) const override;
-    // The volley of each interval; empty until the thrown objects and fields it sends exist.
+    // Six knives, three fanned to each side.
     void OnTick() override;
 };

@@ -9,6 +9,6 @@ class InnerPowerPerk : public PerkSkill {
     InnerPowerPerk();
 
     std::vector<int> LevelValues(int level) const override;
-    // The volley of each interval; empty until the thrown objects and fields it sends exist.
+    // A guard circling the owner; with its upgrade the owner takes a fifth while it lives.
     void OnTick() override;
 };

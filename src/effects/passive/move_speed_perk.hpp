@@ -15,6 +15,10 @@ class MoveSpeedPerk : public PerkSkill {
     MoveSpeedPerk();
 
     std::vector<int> LevelValues(int level) const override;
-    // The volley of each interval; empty until the thrown objects and fields it sends exist.
+    // A wheel to each side; with its upgrade the owner is faster while one flies.
     void OnTick() override;
+    // The wheels' end callbacks; each ends its wheel's share.
+    void OnLeftWheelEnd();
+    void OnRightWheelEnd();
+    void OnWheelEnd();
 };

@@ -12,6 +12,6 @@ class SpeedPerk : public PerkSkill {
     std::vector<int> LevelValues(int level) const override;
     // The dodge perk: `elapsed` moves on by the fraction of the interval.
     void AdvanceTimer(float fraction) override;
-    // The volley of each interval; empty until the thrown objects and fields it sends exist.
+    // A sword to each side.
     void OnTick() override;
 };

@@ -16,6 +16,8 @@ class ThrowBJFJPerk : public PerkSkill {
     ThrowBJFJPerk();
 
     std::vector<int> LevelValues(int level) const override;
-    // The volley of each interval; empty until the thrown objects and fields it sends exist.
+    // Refills `targets`: the first four fair enemies within reach of the owner.
+    void CollectTargets();
+    // One volley at the enemies found; nothing when none is near.
     void OnTick() override;
 };

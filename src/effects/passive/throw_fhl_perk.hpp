@@ -9,6 +9,6 @@ class ThrowFHLPerk : public PerkSkill {
     ThrowFHLPerk();
 
     std::vector<int> LevelValues(int level) const override;
-    // The volley of each interval; empty until the thrown objects and fields it sends exist.
+    // A falling wheel to each side.
     void OnTick() override;
 };

@@ -9,6 +9,6 @@ class ThrowPKPerk : public PerkSkill {
     ThrowPKPerk();
 
     std::vector<int> LevelValues(int level) const override;
-    // The volley of each interval; empty until the thrown objects and fields it sends exist.
+    // A palm blast ahead; with the upgrades one behind too, and both twice as big.
     void OnTick() override;
 };

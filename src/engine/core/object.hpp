@@ -283,6 +283,8 @@ public:
     // The scene of the running game (there is one at a time).
     static Scene& Current();
     static bool HasCurrent();
+    // True while Clear unloads everything: what is destroyed then tells no one.
+    bool IsClearing() const { return clearing_; }
 
     Object* CreateObject(std::string name, Object* parent = nullptr);
     // Instantiates a template by name (see Assets). Awake runs inside this call.

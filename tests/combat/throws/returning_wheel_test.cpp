@@ -122,3 +122,16 @@ TEST_F(ReturningWheelTest, AWheelWhoseOwnerIsGoneEndsAndCallsOnce) {
     EXPECT_FALSE(w);
     EXPECT_EQ(calls, 1);
 }
+
+TEST_F(ReturningWheelTest, AWheelRemovedBeforeItEndsStillTellsItsLauncherOnce) {
+    ThrowHXS* w = Wheel(15);
+    Frames(1);
+    scene.Destroy(&w->object());
+    Frames(2);
+    EXPECT_EQ(calls, 1);
+    ThrowHXS* d = Wheel(-15);
+    Frames(1);
+    d->Dispel();
+    Frames(2);
+    EXPECT_EQ(calls, 2);
+}
