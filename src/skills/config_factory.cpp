@@ -9,6 +9,7 @@
 #include "engine/core/assets.hpp"
 #include "engine/core/data.hpp"
 #include "skills/active/guard_regen_skill.hpp"
+#include "skills/active/skill_wind_gust.hpp"
 #include "skills/skill.hpp"
 
 namespace {
@@ -81,7 +82,7 @@ std::vector<SkillClass>& SkillClasses() {
         {"PoisonLobSkill", {}},
         {"LaserSkill", {}},
         {"SwallowSkill", {}},
-        {"SkillWindGust", {}},
+        {"SkillWindGust", Maker<SkillWindGust>()},
         {"SkillPounce", {}},
         {"SkillHornBlast", {}},
     };
