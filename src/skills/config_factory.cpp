@@ -9,6 +9,7 @@
 #include "engine/core/assets.hpp"
 #include "engine/core/data.hpp"
 #include "skills/active/guard_regen_skill.hpp"
+#include "skills/active/skill_pounce.hpp"
 #include "skills/active/skill_wind_gust.hpp"
 #include "skills/skill.hpp"
 
@@ -83,7 +84,7 @@ std::vector<SkillClass>& SkillClasses() {
         {"LaserSkill", {}},
         {"SwallowSkill", {}},
         {"SkillWindGust", Maker<SkillWindGust>()},
-        {"SkillPounce", {}},
+        {"SkillPounce", Maker<SkillPounce>()},
         {"SkillHornBlast", {}},
     };
     return table;
