@@ -9,6 +9,7 @@
 #include "engine/core/assets.hpp"
 #include "engine/core/data.hpp"
 #include "skills/active/guard_regen_skill.hpp"
+#include "skills/active/skill_horn_blast.hpp"
 #include "skills/active/skill_pounce.hpp"
 #include "skills/active/skill_wind_gust.hpp"
 #include "skills/skill.hpp"
@@ -85,7 +86,7 @@ std::vector<SkillClass>& SkillClasses() {
         {"SwallowSkill", {}},
         {"SkillWindGust", Maker<SkillWindGust>()},
         {"SkillPounce", Maker<SkillPounce>()},
-        {"SkillHornBlast", {}},
+        {"SkillHornBlast", Maker<SkillHornBlast>()},
     };
     return table;
 }
