@@ -9,6 +9,7 @@
 #include "engine/core/assets.hpp"
 #include "engine/core/data.hpp"
 #include "skills/active/guard_regen_skill.hpp"
+#include "skills/active/laser_skill.hpp"
 #include "skills/active/skill_horn_blast.hpp"
 #include "skills/active/skill_pounce.hpp"
 #include "skills/active/skill_wind_gust.hpp"
@@ -82,7 +83,7 @@ std::vector<SkillClass>& SkillClasses() {
         {"SkillStunPulse", {}},
         {"LightningLiftSkill", {}},
         {"PoisonLobSkill", {}},
-        {"LaserSkill", {}},
+        {"LaserSkill", Maker<LaserSkill>()},
         {"SwallowSkill", {}},
         {"SkillWindGust", Maker<SkillWindGust>()},
         {"SkillPounce", Maker<SkillPounce>()},
