@@ -10,6 +10,7 @@
 #include "engine/core/data.hpp"
 #include "skills/active/guard_regen_skill.hpp"
 #include "skills/active/laser_skill.hpp"
+#include "skills/active/poison_lob_skill.hpp"
 #include "skills/active/skill_horn_blast.hpp"
 #include "skills/active/skill_pounce.hpp"
 #include "skills/active/skill_wind_gust.hpp"
@@ -82,7 +83,7 @@ std::vector<SkillClass>& SkillClasses() {
         {"TractionGrabSkill", {}},
         {"SkillStunPulse", {}},
         {"LightningLiftSkill", {}},
-        {"PoisonLobSkill", {}},
+        {"PoisonLobSkill", Maker<PoisonLobSkill>()},
         {"LaserSkill", Maker<LaserSkill>()},
         {"SwallowSkill", {}},
         {"SkillWindGust", Maker<SkillWindGust>()},
