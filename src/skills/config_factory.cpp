@@ -16,6 +16,11 @@
 #include "engine/core/assets.hpp"
 #include "engine/core/data.hpp"
 #include "skills/active/guard_regen_skill.hpp"
+#include "skills/active/laser_skill.hpp"
+#include "skills/active/poison_lob_skill.hpp"
+#include "skills/active/skill_horn_blast.hpp"
+#include "skills/active/skill_pounce.hpp"
+#include "skills/active/skill_wind_gust.hpp"
 #include "skills/skill.hpp"
 
 namespace {
@@ -85,12 +90,12 @@ std::vector<SkillClass>& SkillClasses() {
         {"TractionGrabSkill", {}},
         {"SkillStunPulse", {}},
         {"LightningLiftSkill", {}},
-        {"PoisonLobSkill", {}},
-        {"LaserSkill", {}},
+        {"PoisonLobSkill", Maker<PoisonLobSkill>()},
+        {"LaserSkill", Maker<LaserSkill>()},
         {"SwallowSkill", {}},
-        {"SkillWindGust", {}},
-        {"SkillPounce", {}},
-        {"SkillHornBlast", {}},
+        {"SkillWindGust", Maker<SkillWindGust>()},
+        {"SkillPounce", Maker<SkillPounce>()},
+        {"SkillHornBlast", Maker<SkillHornBlast>()},
     };
     return table;
 }
