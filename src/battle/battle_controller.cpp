@@ -7,6 +7,9 @@
 #include "combat/ai/cover_point_manager.hpp"
 #include "combat/weapons/weapon_tlz.hpp"
 #include "battle/ui/base_layout.hpp"
+#include "battle/ui/hks_layout.hpp"
+#include "battle/ui/slmt_layout.hpp"
+#include "core/display_object_manager.hpp"
 #include "battle/ui/select_layout.hpp"
 #include "battle/ui/tip_layout.hpp"
 #include "combat/states/fsm.hpp"
@@ -53,6 +56,13 @@ void BattleController::Awake() {
     TipLayout::instance = tipLayout.get();
     SelectLayout::instance = sltLayout.get();
     preLingshi = PlayerData::GetInstance()->spiritStones;
+    if (auto* options = dynamic_cast<HKSLayout*>(hksLayout.get())) options->BuildOptionList();
+    // After the third boss the reward cards open this battle's victory panel.
+    eng::Handle<BattleController> self(this);
+    DisplayObjectManager::showReward = [self] {
+        if (BattleController* bc = self.get())
+            if (SlmtLayout* result = bc->slmtLayout.get()) result->ShowReward();
+    };
     // Until the opening zoom has settled, the resting size is the size the scene gave.
     if (eng::Camera* cam = mCamera.get()) initSize = cam->orthographicSize();
     BindButtons();
@@ -252,8 +262,7 @@ eng::Routine BattleController::FailureAfter(eng::Handle<BattleController> self) 
     co_await eng::WaitSeconds(3);
     BattleController* bc = self.get();
     if (!bc) co_return;
-    // The result panel's failure form; a plain layout until it has its own.
-    if (BaseLayout* result = bc->slmtLayout.get()) result->Open(true);
+    if (SlmtLayout* result = bc->slmtLayout.get()) result->ShowFailure();
 }
 
 void BattleController::RefreshStatTexts() {

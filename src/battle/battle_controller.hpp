@@ -32,6 +32,7 @@ class ActiveSkill;
 class BaseLayout;
 class TipLayout;
 class SelectLayout;
+class SlmtLayout;
 class CoverPointManager;
 class WeaponTLZ;
 
@@ -80,7 +81,8 @@ class BattleController : public eng::Component {
     eng::Handle<BaseLayout> lvUpLayout;
     eng::Handle<BaseLayout> hksLayout;
     eng::Handle<BaseLayout> hksDesLayout;
-    eng::Handle<BaseLayout> slmtLayout;
+    // The end panel: defeat, summary and victory reward.
+    eng::Handle<SlmtLayout> slmtLayout;
     eng::Handle<BaseLayout> bufferLayout;
     // The battle's tip and question layouts; they become the scene's instances at creation.
     eng::Handle<TipLayout> tipLayout;

@@ -3,6 +3,7 @@
 
 #include "battle/battle_controller.hpp"
 #include "battle/ui/base_layout.hpp"
+#include "battle/ui/slmt_layout.hpp"
 #include "combat/states/controlled_state.hpp"
 #include "combat/states/fsm.hpp"
 #include "combat/states/sd_fly_state.hpp"
@@ -233,6 +234,7 @@ void BattleController::OnJumpClicked() {
 
 void BattleController::OnExitClicked() {
     if (GameState::openPanelCount > 0) return;
-    // The result panel's leaving form; a plain layout until it has its own.
-    if (BaseLayout* result = slmtLayout.get()) result->Open(true);
+    SlmtLayout* result = slmtLayout.get();
+    // A result already shown (the defeat, the reward) is not turned into the summary.
+    if (result && !result->shown()) result->ShowSuccess();
 }

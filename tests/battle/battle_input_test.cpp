@@ -171,12 +171,14 @@ TEST_F(InputTest, CAndQOpenTheirPanelsPaused) {
 TEST_F(InputTest, EscapeWithNoPanelOpensTheResultOnce) {
     Press(Key::Escape, true);
     EXPECT_TRUE(Shown(bc->slmtLayout.get()));
-    EXPECT_EQ(GameState::openPanelCount, 1);
+    // The result panel is not a stacked layout, but it holds the game like one.
+    EXPECT_EQ(GameState::openPanelCount, 0);
+    EXPECT_TRUE(GameState::IsPaused());
     Press(Key::Escape, false);
     // The next press belongs to the result panel: it closes, and nothing opens in its place.
     Press(Key::Escape, true);
     EXPECT_FALSE(Shown(bc->slmtLayout.get()));
-    EXPECT_EQ(GameState::openPanelCount, 0);
+    EXPECT_FALSE(GameState::IsPaused());
 }
 
 TEST_F(InputTest, ETwiceWithinTwoGameSecondsChangesOnce) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "battle/ui/base_layout.hpp"
+#include "battle/ui/slmt_layout.hpp"
 #include "battle/ui/virtual_joystick.hpp"
 #include "battle_fixture.hpp"
 #include "combat/weapons/weapon.hpp"

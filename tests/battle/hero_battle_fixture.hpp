@@ -7,6 +7,7 @@
 
 #include "battle/battle_controller.hpp"
 #include "battle/ui/base_layout.hpp"
+#include "battle/ui/slmt_layout.hpp"
 #include "battle_fixture.hpp"
 #include "combat/states/fsm.hpp"
 #include "core/unit.hpp"
@@ -106,6 +107,14 @@ class HeroBattleTest : public BattleTest {
         return layout;
     }
 
+    // The end panel, bare: its forms pause and block the keys without any contents.
+    SlmtLayout& ResultPanel(const char* name) {
+        eng::Object* o = scene.CreateObject(name, canvas);
+        o->SetActive(false);
+        o->AddComponent<eng::UiRect>();
+        return o->AddComponent<SlmtLayout>();
+    }
+
     void BuildHud() {
         canvas = scene.CreateObject("Canvas", root);
         canvas->AddComponent<eng::UiCanvas>();
@@ -139,7 +148,7 @@ class HeroBattleTest : public BattleTest {
         bc->lvUpLayout = &Layout("LevelUp");
         bc->hksLayout = &Layout("Arts");
         bc->hksDesLayout = &Layout("ArtsInfo");
-        bc->slmtLayout = &Layout("Result");
+        bc->slmtLayout = &ResultPanel("Result");
         bc->bufferLayout = &Layout("Buffer");
     }
 
@@ -168,6 +177,7 @@ class HeroBattleTest : public BattleTest {
     }
 
     static bool Shown(const BaseLayout* l) { return l && l->object().activeSelf(); }
+    static bool Shown(const SlmtLayout* l) { return l && l->object().activeSelf(); }
 
     eng::Object* root = nullptr;
     eng::Object* canvas = nullptr;

@@ -76,6 +76,17 @@ void BaseLayout::TakeEscape() {
     escapeFrame_ = eng::Time::frameCount;
 }
 
+int BaseLayout::TakeNumberKey(int count) {
+    if (!IsTop() || numberFrame_ == eng::Time::frameCount) return 0;
+    for (int i = 1; i <= count && i <= 9; ++i) {
+        auto key = static_cast<eng::Key>(static_cast<int>(eng::Key::Num1) + i - 1);
+        if (!eng::Input::GetKeyDown(key)) continue;
+        numberFrame_ = eng::Time::frameCount;
+        return i;
+    }
+    return 0;
+}
+
 void BaseLayout::Update() {
     HandleEscape();
 }

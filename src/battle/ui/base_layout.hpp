@@ -43,7 +43,14 @@ class BaseLayout : public eng::Component {
     // Escape step), so a layout it opens in answer does not close on the same press.
     static void TakeEscape();
     // Forgets which frame's press was taken: a new battle starts with none.
-    static void ResetEscape() { escapeFrame_ = -1; }
+    static void ResetEscape() {
+        escapeFrame_ = -1;
+        numberFrame_ = -1;
+    }
+    // The number key (1 to count) that went down this frame, for the top layout only, and only
+    // once a frame: a layout that closes on the press does not hand it to the one under it.
+    // 0 when there is none for this layout.
+    int TakeNumberKey(int count);
 
     void Awake() override;
     void OnEnable() override;
@@ -60,4 +67,5 @@ class BaseLayout : public eng::Component {
 
     const eng::UiButton* boundButton_ = nullptr;
     static inline std::int64_t escapeFrame_ = -1;
+    static inline std::int64_t numberFrame_ = -1;
 };
