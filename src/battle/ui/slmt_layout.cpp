@@ -40,6 +40,13 @@ void SetShown(eng::Handle<eng::UiButton>& h, bool shown) {
 
 void SlmtLayout::Start() {
     BindButtons();
+    SetUpLabels();
+}
+
+void SlmtLayout::SetUpLabels() {
+    // Before the first frame, or at the first showing when that comes first.
+    if (labelsSet_) return;
+    labelsSet_ = true;
     for (std::size_t i = 0; i < texts.size() && i < 4; ++i) {
         eng::UiText* label = texts[i].get();
         if (!label) continue;
@@ -65,6 +72,7 @@ void SlmtLayout::BindButtons() {
 }
 
 void SlmtLayout::Open() {
+    SetUpLabels();
     eng::Time::timeScale = 0;
     object().SetActive(true);
 }

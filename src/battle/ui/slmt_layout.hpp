@@ -75,8 +75,10 @@ class SlmtLayout : public eng::Component {
     void Open();
     void Hide();
     void BindButtons();
+    void SetUpLabels();
     void PayReward();
     bool counted_ = false;  // holds one count of the pausing panels
     bool buttonsBound_ = false;
+    bool labelsSet_ = false;
     bool rewardPaid_ = false;
 };
