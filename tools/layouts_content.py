@@ -1,5 +1,5 @@
 import json, sys
-ROOT = '/work/wt/layouts/assets/'
+ROOT = __import__('os').path.join(__import__('os').path.dirname(__import__('os').path.abspath(__file__)), '..', 'assets') + '/'
 
 def rect(anchor=(0.5, 0.5), pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100), amin=None, amax=None):
     return {"type": "UiRect", "anchorMin": list(amin or anchor), "anchorMax": list(amax or anchor),
@@ -61,7 +61,7 @@ def card(i):
         node("Name", [rect(anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -176), size=(240, 44)), text("", 30, "#7a2a22")]),
         node("Desc", [rect(anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -226), size=(224, 130)),
                       text("", 20, "#3a1a12", "UpperCenter", True)]),
-        node("Bonus", [rect(anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -200), size=(244, 80)), text("", 30, "#7a2a22")]),
+        node("Bonus", [rect(anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -200), size=(248, 80)), text("", 26, "#7a2a22")]),
         node("BonusMark", [rect(anchor=(0, 1), pivot=(0, 1), pos=(18, -18), size=(64, 32)), image("layouts/mark_bonus")]),
         node("OuterMark", [rect(anchor=(1, 1), pivot=(1, 1), pos=(-18, -18), size=(40, 40)), image("layouts/mark_outer")]),
         node("InnerMark", [rect(anchor=(1, 1), pivot=(1, 1), pos=(-18, -18), size=(40, 40)), image("layouts/mark_inner")]),
@@ -110,9 +110,9 @@ arts_info = node("ArtsInfoLayout", backdrop_comps([
 # ---------------------------------------------------------------- result
 result = node("ResultLayout", backdrop_comps([
     {"type": "SlmtLayout", "textS": "Panel/TextS", "textF": "Panel/TextF", "imageF": "Panel/ImageF",
-     "textLingshi": "Panel/Stones/TextLingshi", "btnMain": "Panel/BtnMain", "btnCancel": "Panel/BtnCancel",
+     "textLingshi": "Panel/Stones/TextLingshi", "btnMain": "Panel/Buttons/BtnMain", "btnCancel": "Panel/Buttons/BtnCancel",
      "rwItemPrb": "RewardEntry", "moreObj": "Panel/More", "contentTr": "Panel/Rewards",
-     "texts": ["Panel/ItemsCaption", "Panel/Stones/Caption", "Panel/BtnMain/Label", "Panel/BtnCancel/Label"]}]),
+     "texts": ["Panel/ItemsCaption", "Panel/Stones/Caption", "Panel/Buttons/BtnMain/Label", "Panel/Buttons/BtnCancel/Label"]}]),
     [node("Panel", [rect(size=(800, 480)), image("hud/dialog", sliced=True, raycast=True)],
           [node("TextS", [rect(anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -36), size=(600, 56)), text("", 36, "#7a2a22")]),
            node("TextF", [rect(anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -36), size=(600, 56)), text("", 36, "#5a5f66"),
@@ -126,8 +126,9 @@ result = node("ResultLayout", backdrop_comps([
                 [node("StoneIcon", [rect(anchor=(0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(36, 36)), image("hud/stone")]),
                  node("Caption", [rect(anchor=(0, 0.5), pivot=(0, 0.5), pos=(48, 0), size=(260, 40)), text("", 24, "#3a1a12", "MiddleLeft")]),
                  node("TextLingshi", [rect(anchor=(0, 0.5), pivot=(0, 0.5), pos=(320, 0), size=(240, 40)), text("0", 28, "#b5651d", "MiddleLeft")])]),
-           small_button("BtnMain", (-130, -170), []),
-           small_button("BtnCancel", (130, -170), [])])],
+           node("Buttons", [rect(pos=(0, -170), size=(600, 52)),
+                            {"type": "UiLayoutGroup", "kind": "Horizontal", "spacing": 80, "childAlignment": [0.5, 0.5]}],
+                [small_button("BtnMain", (0, 0), []), small_button("BtnCancel", (0, 0), [])])])],
     active=False)
 
 # ---------------------------------------------------------------- skill strip
