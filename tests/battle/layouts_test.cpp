@@ -90,6 +90,32 @@ class LayoutsTest : public BattleTest {
     SkLayout* sk = nullptr;
 };
 
+// ---------------------------------------------------------------- content
+
+TEST_F(LayoutsTest, EveryTextIconAndTemplateThePanelsNameIsShipped) {
+    for (const char* key : {"lvup_separator", "lvup_percent", "lvup_level_prefix", "lvup_upgrade_tag",
+                            HKSLayout::kNewFormatKey, HKSLayout::kOwnedFormatKey, "slmt_failure",
+                            SlmtLayout::kSaveFailedKey, SkLayout::kLevelPrefixKey})
+        EXPECT_TRUE(TextTable::HasKey(key)) << key;
+    std::vector<std::string> chinese = {LvUpLayout::kUpgradeWord, HKSDesLayout::kTipText,
+                                        SlmtLayout::kSuccessText};
+    for (const AttributeBonus& b : LvUpLayout::BonusTable()) chinese.push_back(b.key);
+    for (const char* t : SlmtLayout::kVictoryTexts) chinese.push_back(t);
+    for (const char* t : SlmtLayout::kStaticTexts) chinese.push_back(t);
+    for (const std::string& t : chinese) EXPECT_TRUE(TextTable::HasTranslation(t)) << t;
+    // One icon per bonus row; the rate rows carry the per-cent sign.
+    ASSERT_EQ(lv->images.size(), std::size_t(LvUpLayout::kBonusCount));
+    EXPECT_EQ(LvUpLayout::BonusLabel(LvUpLayout::BonusTable()[5]).back(), '%');
+    EXPECT_NE(LvUpLayout::BonusLabel(LvUpLayout::BonusTable()[0]).back(), '%');
+    EXPECT_FALSE(des->hksPrab.empty());
+    EXPECT_FALSE(result->rwItemPrb.empty());
+    for (const std::string& t : {des->hksPrab.name, result->rwItemPrb.name}) {
+        eng::Object* copy = scene.Instantiate(t);
+        EXPECT_NE(copy->FindChild("Icon"), nullptr) << t;
+        scene.Destroy(copy);
+    }
+}
+
 // ---------------------------------------------------------------- level-up
 
 TEST_F(LayoutsTest, LevelUpCardsNeverRepeatAndEveryBonusShowsItsOwnIcon) {
@@ -592,7 +618,12 @@ TEST_F(LayoutsTest, TheStripSkipsWeaponSkillsAndShowsTimeAndFill) {
     auto ticking = make("ticking", 2, 0.5f);
     ticking->powerKind = 4;
     auto due = make("due", 2, 2);
-    hero().psvSkills = {fromWeapon, running, ticking, due};
+    // A perk the unit learned shows its own icon.
+    std::shared_ptr<Skill> perk = PerkSystem::GetInstance().GetSkillPool()[0];
+    PerkSystem::GetInstance().LearnSkill(perk);
+    auto learned = std::dynamic_pointer_cast<PassiveSkill>(perk);
+    ASSERT_NE(learned, nullptr);
+    hero().psvSkills = {fromWeapon, running, ticking, due, learned};
     eng::Time::timeScale = 0;
     Frames(30);
     ASSERT_EQ(sk->slots.size(), std::size_t(BalanceConfig::skillSlots));
@@ -612,6 +643,8 @@ TEST_F(LayoutsTest, TheStripSkipsWeaponSkillsAndShowsTimeAndFill) {
     EXPECT_EQ(s[2].nameLabel->text(), "due");
     EXPECT_EQ(s[2].timeLabel->text(), "");
     EXPECT_FLOAT_EQ(s[2].fillImage->fillAmount(), 0);
+    EXPECT_EQ(s[3].iconImage->sprite(), perk->icon);
+    EXPECT_EQ(s[3].shadeImage->sprite(), perk->icon);
     // The next refresh comes only after another 0.1 game s.
     ticking->skillName = "renamed";
     sk->refreshTimer = 0;  // as right after a refresh

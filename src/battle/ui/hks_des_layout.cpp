@@ -15,7 +15,7 @@ void HKSDesLayout::Show() {
     if (eng::UiText* tip = textTip.get()) {
         eng::Object* content = contentTr.get();
         tip->object().SetActive(!content || content->children().empty());
-        TextTable::SetTranslatedText(*tip, kTipText, "", 24, 24);
+        TextTable::SetTranslatedText(*tip, kTipText, std::string_view{}, 24, 24);
     }
 }
 

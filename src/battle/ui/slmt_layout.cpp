@@ -53,7 +53,7 @@ void SlmtLayout::SetUpLabels() {
         if (i < 2)
             label->SetText(TextTable::Translate(kStaticTexts[i]));
         else
-            TextTable::SetTranslatedText(*label, kStaticTexts[i], "", 24, 18);
+            TextTable::SetTranslatedText(*label, kStaticTexts[i], std::string_view{}, 24, 18);
     }
 }
 
