@@ -12,8 +12,8 @@
 #include "battle/ui/lv_up_layout.hpp"
 #include "battle/ui/sk_layout.hpp"
 #include "battle/ui/slmt_layout.hpp"
-#include "combat/weapons/weapon.hpp"
 #include "battle_fixture.hpp"
+#include "combat/weapons/weapon.hpp"
 #include "core/data_file_store.hpp"
 #include "core/display_object_manager.hpp"
 #include "core/game_state.hpp"
@@ -93,9 +93,10 @@ class LayoutsTest : public BattleTest {
 // ---------------------------------------------------------------- content
 
 TEST_F(LayoutsTest, EveryTextIconAndTemplateThePanelsNameIsShipped) {
-    for (const char* key : {"lvup_separator", "lvup_percent", "lvup_level_prefix", "lvup_upgrade_tag",
-                            HKSLayout::kNewFormatKey, HKSLayout::kOwnedFormatKey, "slmt_failure",
-                            SlmtLayout::kSaveFailedKey, SkLayout::kLevelPrefixKey})
+    for (const char* key :
+         {"lvup_separator", "lvup_percent", "lvup_level_prefix", "lvup_upgrade_tag",
+          HKSLayout::kNewFormatKey, HKSLayout::kOwnedFormatKey, "slmt_failure",
+          SlmtLayout::kSaveFailedKey, SkLayout::kLevelPrefixKey})
         EXPECT_TRUE(TextTable::HasKey(key)) << key;
     std::vector<std::string> chinese = {LvUpLayout::kUpgradeWord, HKSDesLayout::kTipText,
                                         SlmtLayout::kSuccessText};
@@ -292,7 +293,8 @@ TEST_F(LayoutsTest, TheFirstLevelUpShowsLevelTwoAndAnOwnedSkillItsNextLevel) {
         lv->Open(true);
         for (int k = 0; k < 4; ++k)
             if (lv->cardKinds[std::size_t(k)] == 1 &&
-                PerkSystem::GetInstance().skillPool[std::size_t(lv->skillOrder[std::size_t(k)])] == skill)
+                PerkSystem::GetInstance().skillPool[std::size_t(lv->skillOrder[std::size_t(k)])] ==
+                    skill)
                 card = k;
         if (card < 0) lv->Close();
     }
@@ -384,7 +386,8 @@ TEST_F(LayoutsTest, ChosenOptionsGoUnlessRepeatableAndBecomeCardsInOrder) {
     ASSERT_EQ(cards.size(), 2u);
     EXPECT_EQ(TextIn(cards[0], HKSDesLayout::kLabelChild), repeatable->title);
     EXPECT_EQ(TextIn(cards[1], HKSDesLayout::kLabelChild), single->title);
-    EXPECT_EQ(cards[0]->FindChild(HKSDesLayout::kSkillMarkerChild)->activeSelf(), bool(repeatable->skill));
+    EXPECT_EQ(cards[0]->FindChild(HKSDesLayout::kSkillMarkerChild)->activeSelf(),
+              bool(repeatable->skill));
     EXPECT_TRUE(cards[1]->FindChild(HKSDesLayout::kSkillMarkerChild)->activeSelf());
 }
 
@@ -460,8 +463,11 @@ TEST_F(LayoutsTest, TheVictoryPaysByModeAndNeverLowersTheUnlock) {
     struct Case {
         int mode, unlockedBefore, quality, stones, unlockedAfter;
     };
-    const Case cases[] = {{0, 0, 2, 1000, 1}, {1, 0, 3, 3000, 2}, {2, 1, 4, 6000, 3},
-                          {1, 3, 3, 3000, 3}, {5, 1, 0, 0, 1}};
+    const Case cases[] = {{0, 0, 2, 1000, 1},
+                          {1, 0, 3, 3000, 2},
+                          {2, 1, 4, 6000, 3},
+                          {1, 3, 3, 3000, 3},
+                          {5, 1, 0, 0, 1}};
     for (const Case& c : cases) {
         scene.Clear();
         battle_testing::ResetGameWide();
@@ -492,7 +498,8 @@ TEST_F(LayoutsTest, FiveOrMoreRewardsShowTheMarkerAndFiveEntries) {
     for (int n : {0, 4, 5, 6}) {
         auto& rewards = DisplayObjectManager::GetInstance().rewardItems;
         rewards.clear();
-        for (int i = 0; i < n; ++i) rewards.push_back(PlayerData::GetInstance()->CreateRandomRecord(1 + i % 4));
+        for (int i = 0; i < n; ++i)
+            rewards.push_back(PlayerData::GetInstance()->CreateRandomRecord(1 + i % 4));
         result->moreObj->SetActive(false);
         result->ShowFailure();
         Frames(1);  // the old entries go at the frame's end
@@ -549,7 +556,8 @@ TEST_F(LayoutsTest, AFailedSaveSaysSoInRedAndKeepsTheReward) {
     result->ShowReward();
     eng::UiText* toast = bc->textToastMain.get();
     ASSERT_NE(toast, nullptr);
-    EXPECT_NE(toast->text().find(TextTable::GetText(SlmtLayout::kSaveFailedKey)), std::string::npos);
+    EXPECT_NE(toast->text().find(TextTable::GetText(SlmtLayout::kSaveFailedKey)),
+              std::string::npos);
     EXPECT_EQ(PlayerData::GetInstance()->bag.front(),
               DisplayObjectManager::GetInstance().rewardItems.back());
 }

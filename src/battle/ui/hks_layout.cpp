@@ -86,8 +86,9 @@ void HKSLayout::FillOptionSlot(eng::Object* view, const PerkOption& option) {
         if (hero)
             owned = std::any_of(hero->psvSkills.begin(), hero->psvSkills.end(),
                                 [&](const auto& s) { return s.get() == option.skill.get(); });
-        text = GameUtil::FormatHighlighted(TextTable::GetText(owned ? kOwnedFormatKey : kNewFormatKey),
-                                           option.skill->skillName, option.title);
+        text =
+            GameUtil::FormatHighlighted(TextTable::GetText(owned ? kOwnedFormatKey : kNewFormatKey),
+                                        option.skill->skillName, option.title);
     }
     SetSprite(ImageOf(view, kIconChild), option.icon);
     SetText(label, text);

@@ -46,7 +46,8 @@ constexpr const char* kLevelPrefixKey = "lvup_level_prefix";
 constexpr const char* kUpgradeTagKey = "lvup_upgrade_tag";
 
 bool EndsWith(const std::string& text, std::string_view tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 }  // namespace
@@ -196,7 +197,8 @@ void LvUpLayout::FillBonusCard(eng::Object* card, const AttributeBonus& bonus) {
     SetShown(card, kOuterMarkerChild, false);
     SetShown(card, kIconChild, true);
     const int row = RowOf(bonus.key);
-    if (row >= 0 && row < int(images.size())) SetSprite(ImageOf(card, kIconChild), images[std::size_t(row)]);
+    if (row >= 0 && row < int(images.size()))
+        SetSprite(ImageOf(card, kIconChild), images[std::size_t(row)]);
     eng::UiText* name = TextOf(card, kNameChild);
     eng::UiText* description = TextOf(card, kDescriptionChild);
     SetText(name, "");
@@ -211,24 +213,49 @@ void LvUpLayout::ApplyBonus(const AttributeBonus& bonus, Unit& unit) {
     if (!record) return;
     const int amount = bonus.amount;
     switch (RowOf(bonus.key)) {
-        case kAttack: unit.AddAttackBonus(amount); break;
-        case kOuterDefence: unit.AddOuterDefenceBonus(amount); break;
-        case kInnerPower: unit.AddInnerPowerBonus(amount); break;
-        case kMaxHp: record->AddMaxHp(amount); break;
-        case kHpRegen: record->AddHpRegenBonus(amount); break;
-        case kDodgeRate: record->AddDodgeBonus(amount); break;
-        case kCritRate: record->AddCritRateBonus(amount); break;
-        case kCritDamage: record->AddCritDamageBonus(amount); break;
-        case kHealing: unit.ChangeHp(amount, nullptr, nullptr, true, 2, AttackDistance::None); break;
-        case kShield: unit.RaiseShield(unit.hudun + amount); break;
-        case kInnerDefence: record->AddInnerDefenceBonus(amount); break;
-        case kAttackSpeed: record->AddAttackSpeedBonus(amount); break;
+        case kAttack:
+            unit.AddAttackBonus(amount);
+            break;
+        case kOuterDefence:
+            unit.AddOuterDefenceBonus(amount);
+            break;
+        case kInnerPower:
+            unit.AddInnerPowerBonus(amount);
+            break;
+        case kMaxHp:
+            record->AddMaxHp(amount);
+            break;
+        case kHpRegen:
+            record->AddHpRegenBonus(amount);
+            break;
+        case kDodgeRate:
+            record->AddDodgeBonus(amount);
+            break;
+        case kCritRate:
+            record->AddCritRateBonus(amount);
+            break;
+        case kCritDamage:
+            record->AddCritDamageBonus(amount);
+            break;
+        case kHealing:
+            unit.ChangeHp(amount, nullptr, nullptr, true, 2, AttackDistance::None);
+            break;
+        case kShield:
+            unit.RaiseShield(unit.hudun + amount);
+            break;
+        case kInnerDefence:
+            record->AddInnerDefenceBonus(amount);
+            break;
+        case kAttackSpeed:
+            record->AddAttackSpeedBonus(amount);
+            break;
         case kMaxShield:
             // The shield rises before its maximum does, so a full shield stays at the old one.
             unit.RaiseShield(unit.hudun + amount);
             record->AddShieldBase(amount);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

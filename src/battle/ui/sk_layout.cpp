@@ -77,7 +77,8 @@ void SkLayout::RefreshSlot(SkillSlotView& view, PassiveSkill& skill) {
         if (eng::Object* m = view.outerMarker.get()) m->SetActive(!inner);
     }
     SetText(view.nameLabel.get(), skill.skillName);
-    SetText(view.levelLabel.get(), TextTable::GetText(kLevelPrefixKey) + std::to_string(skill.level));
+    SetText(view.levelLabel.get(),
+            TextTable::GetText(kLevelPrefixKey) + std::to_string(skill.level));
     eng::UiImage* fill = view.fillImage.get();
     if (skill.effectActive) {
         SetText(view.timeLabel.get(), "");
