@@ -20,6 +20,7 @@
 #include "core/unit.hpp"
 #include "core/unit_attributes.hpp"
 #include "effects/passive/passive_skill.hpp"
+#include "engine/core/assets.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/ui_button.hpp"
@@ -108,6 +109,10 @@ TEST_F(LayoutsTest, EveryTextIconAndTemplateThePanelsNameIsShipped) {
     ASSERT_EQ(lv->images.size(), std::size_t(LvUpLayout::kBonusCount));
     EXPECT_EQ(LvUpLayout::BonusLabel(LvUpLayout::BonusTable()[5]).back(), '%');
     EXPECT_NE(LvUpLayout::BonusLabel(LvUpLayout::BonusTable()[0]).back(), '%');
+    // Every perk skill and option brings a picture that is shipped.
+    for (const auto& skill : PerkSystem::GetInstance().GetSkillPool())
+        EXPECT_TRUE(skill->icon.empty() || eng::Assets::Exists("sprites", skill->icon, ".svg"))
+            << skill->icon;
     EXPECT_FALSE(des->hksPrab.empty());
     EXPECT_FALSE(result->rwItemPrb.empty());
     for (const std::string& t : {des->hksPrab.name, result->rwItemPrb.name}) {
@@ -626,6 +631,7 @@ TEST_F(LayoutsTest, TheStripSkipsWeaponSkillsAndShowsTimeAndFill) {
     auto ticking = make("ticking", 2, 0.5f);
     ticking->powerKind = 4;
     auto due = make("due", 2, 2);
+    due->icon = "no/such_icon";  // logged, and the slot stays plain
     // A perk the unit learned shows its own icon.
     std::shared_ptr<Skill> perk = PerkSystem::GetInstance().GetSkillPool()[0];
     PerkSystem::GetInstance().LearnSkill(perk);
@@ -651,6 +657,7 @@ TEST_F(LayoutsTest, TheStripSkipsWeaponSkillsAndShowsTimeAndFill) {
     EXPECT_EQ(s[2].nameLabel->text(), "due");
     EXPECT_EQ(s[2].timeLabel->text(), "");
     EXPECT_FLOAT_EQ(s[2].fillImage->fillAmount(), 0);
+    EXPECT_EQ(s[2].iconImage->sprite(), "");
     EXPECT_EQ(s[3].iconImage->sprite(), perk->icon);
     EXPECT_EQ(s[3].shadeImage->sprite(), perk->icon);
     // The next refresh comes only after another 0.1 game s.

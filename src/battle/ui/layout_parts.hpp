@@ -3,6 +3,8 @@
 // a part the scene left out is simply not filled.
 #include <string_view>
 
+#include "engine/core/assets.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
@@ -35,9 +37,16 @@ inline void SetFontSize(eng::UiText* label, int size) {
     if (label) label->SetFontSize(size);
 }
 
-// A sprite by name; an empty name leaves a plain colour.
+// A sprite by name; an empty name leaves a plain colour. A picture that is not shipped is
+// logged and leaves the image plain: a panel is never brought down by one missing icon.
 inline void SetSprite(eng::UiImage* image, const std::string& sprite) {
-    if (image) image->SetSprite(sprite);
+    if (!image) return;
+    try {
+        image->SetSprite(sprite);
+    } catch (const eng::AssetError& e) {
+        eng::Log::Error("battle", e.what());
+        image->SetSprite("");
+    }
 }
 
 inline void SetScale(eng::Object* view, float scale) {
