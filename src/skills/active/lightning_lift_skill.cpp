@@ -1,3 +1,4 @@
+#include "core/text_table.hpp"
 #include "skills/active/lightning_lift_skill.hpp"
 
 #include <algorithm>
@@ -225,4 +226,8 @@ eng::Routine LightningLiftSkill::Watch(std::shared_ptr<LightningLiftSkill> self,
             co_return;
         }
     }
+}
+
+std::string LightningLiftSkill::GetDescription(int /*level*/) {
+    return TextTable::GetText("skill_description_LightningLiftSkill");
 }

@@ -40,6 +40,9 @@ class LightningLiftSkill : public ActiveSkill {
 
     LightningLiftSkill();
 
+    // The skill's text in the player's language.
+    std::string GetDescription(int level) override;
+
     // Seizes the farthest free enemy within 30; refuses with none, or while a drop still runs.
     bool BeginCast(Unit* castTarget) override;
     // Carries the victim along the arc; at the charge time the lift ends.

@@ -1,3 +1,4 @@
+#include "core/text_table.hpp"
 #include "skills/active/swallow_skill.hpp"
 
 #include "battle/battle_controller.hpp"
@@ -57,4 +58,8 @@ void SwallowSkill::EndCast() {
     shake.Kill();
     if (Swallow* maw = swallow.get()) maw->FinishWithShrink();
     if (caster) caster->transform().SetPosition(castPosition);
+}
+
+std::string SwallowSkill::GetDescription(int /*level*/) {
+    return TextTable::GetText("skill_description_SwallowSkill");
 }

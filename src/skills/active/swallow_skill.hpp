@@ -23,6 +23,9 @@ class SwallowSkill : public ActiveSkill {
 
     SwallowSkill();
 
+    // The skill's text in the player's language.
+    std::string GetDescription(int level) override;
+
     // Opens the maw behind the caster and holds the caster in its casting pose.
     bool BeginCast(Unit* castTarget) override;
     // While cast: a caster that is not the player's unit releases at the full charge.
