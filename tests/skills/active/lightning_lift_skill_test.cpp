@@ -180,6 +180,9 @@ TEST_F(LightningLiftTest, ASecondEndOfTheCastDoesNothing) {
     EXPECT_EQ(s->dropStart.y, from.y);
     // Not carried on either: the lift has left the running list.
     EXPECT_TRUE(Fsm(caster).ssks.empty());
+    // Ready again, but a new lift waits for the fall to end.
+    EXPECT_TRUE(s->isReady);
+    EXPECT_FALSE(s->BeginCast(nullptr));
     Frames(40);
     EXPECT_EQ(s->phase, LightningLiftSkill::Phase::Idle);
     EXPECT_FALSE(Frozen(victim));
@@ -216,4 +219,26 @@ TEST_F(LightningLiftTest, ACasterThatDiesOrLeavesMidLiftLetsTheVictimGo) {
         if (dies) scene.Destroy(&caster.object());
         Frames(2);
     }
+}
+
+TEST_F(LightningLiftTest, WithNoPlaceBelowTheCasterTheVictimDropsToItsOwnGround) {
+    // The caster hovers past the field's end: nothing below it, nor below the victim there.
+    Unit& caster = Still({50, 3}, 0, true);
+    Unit& victim = Still({25, 0}, 1);
+    Frames(2);
+    auto s = Lift(caster);
+    ASSERT_TRUE(s->BeginCast(nullptr));
+    Frames(kLiftFrames + 1);
+    ASSERT_EQ(s->phase, LightningLiftSkill::Phase::Dropping);
+    EXPECT_NEAR(s->dropPoint.x, s->dropStart.x, 1e-3f);
+    EXPECT_NEAR(s->dropPoint.y, s->dropStart.y, 1e-3f);
+    EXPECT_FALSE(s->bigDrop);
+    Frames(35);
+    EXPECT_EQ(s->phase, LightningLiftSkill::Phase::Idle);
+    EXPECT_FALSE(Frozen(victim));
+    EXPECT_FALSE(Flung(victim));
+    // Let go, it falls on its own.
+    const float at = victim.transform().position().y;
+    Frames(30);
+    EXPECT_LT(victim.transform().position().y, at - 1);
 }
