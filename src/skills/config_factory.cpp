@@ -17,10 +17,12 @@
 #include "engine/core/data.hpp"
 #include "skills/active/guard_regen_skill.hpp"
 #include "skills/active/laser_skill.hpp"
+#include "skills/active/lightning_lift_skill.hpp"
 #include "skills/active/poison_lob_skill.hpp"
 #include "skills/active/skill_horn_blast.hpp"
 #include "skills/active/skill_pounce.hpp"
 #include "skills/active/skill_wind_gust.hpp"
+#include "skills/active/swallow_skill.hpp"
 #include "skills/skill.hpp"
 
 namespace {
@@ -89,10 +91,10 @@ std::vector<SkillClass>& SkillClasses() {
         {"SkillOrbVolley", {}},
         {"TractionGrabSkill", {}},
         {"SkillStunPulse", {}},
-        {"LightningLiftSkill", {}},
+        {"LightningLiftSkill", Maker<LightningLiftSkill>()},
         {"PoisonLobSkill", Maker<PoisonLobSkill>()},
         {"LaserSkill", Maker<LaserSkill>()},
-        {"SwallowSkill", {}},
+        {"SwallowSkill", Maker<SwallowSkill>()},
         {"SkillWindGust", Maker<SkillWindGust>()},
         {"SkillPounce", Maker<SkillPounce>()},
         {"SkillHornBlast", Maker<SkillHornBlast>()},

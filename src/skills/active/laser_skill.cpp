@@ -1,3 +1,4 @@
+#include "core/text_table.hpp"
 #include "skills/active/laser_skill.hpp"
 
 #include <cmath>
@@ -59,4 +60,8 @@ void LaserSkill::EndCast() {
         shake.Kill();
         if (Unit* caster = owner.get()) caster->transform().SetPosition(castPosition);
     }
+}
+
+std::string LaserSkill::GetDescription(int /*level*/) {
+    return TextTable::GetText("skill_description_LaserSkill");
 }

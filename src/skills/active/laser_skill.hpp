@@ -20,6 +20,9 @@ class LaserSkill : public ActiveSkill {
 
     LaserSkill();
 
+    // The skill's text in the player's language.
+    std::string GetDescription(int level) override;
+
     // Refuses a missing target; else readies the beam before the caster.
     bool BeginCast(Unit* castTarget) override;
     // Fires the beam and steadies the caster where the cast began.

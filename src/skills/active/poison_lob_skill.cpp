@@ -1,3 +1,4 @@
+#include "core/text_table.hpp"
 #include "skills/active/poison_lob_skill.hpp"
 
 #include "battle/battle_controller.hpp"
@@ -89,4 +90,8 @@ void PoisonLobSkill::OnLanded(int code, eng::Handle<Throw> pot) {
 eng::Routine PoisonLobSkill::DestroyAfter(eng::Handle<eng::Object> target, float seconds) {
     co_await eng::WaitSeconds(seconds);
     if (eng::Object* o = target.get()) o->scene().Destroy(o);
+}
+
+std::string PoisonLobSkill::GetDescription(int /*level*/) {
+    return TextTable::GetText("skill_description_PoisonLobSkill");
 }

@@ -28,6 +28,9 @@ class PoisonLobSkill : public ActiveSkill {
 
     PoisonLobSkill();
 
+    // The skill's text in the player's language.
+    std::string GetDescription(int level) override;
+
     // Refuses with no free enemy in reach or one standing on no place; else faces the
     // farthest and plays Spell.
     bool BeginCast(Unit* castTarget) override;

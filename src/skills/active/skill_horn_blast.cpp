@@ -1,3 +1,4 @@
+#include "core/text_table.hpp"
 #include "skills/active/skill_horn_blast.hpp"
 
 #include <cmath>
@@ -36,4 +37,8 @@ void SkillHornBlast::OnSpellStart() {
     horn->Bind(*caster, shared_from_this());
     horn->SetPositionAndAim(targetPoint, casterPoint);
     eng::Audio::Play(kSound, 0.5f);
+}
+
+std::string SkillHornBlast::GetDescription(int /*level*/) {
+    return TextTable::GetText("skill_description_SkillHornBlast");
 }

@@ -14,6 +14,9 @@ class SkillHornBlast : public ActiveSkill {
 
     SkillHornBlast();
 
+    // The skill's text in the player's language.
+    std::string GetDescription(int level) override;
+
     // Refuses a missing target; else records where it stands and plays Spell2.
     bool BeginCast(Unit* castTarget) override;
     // Blows the horn from the caster toward the recorded target point.

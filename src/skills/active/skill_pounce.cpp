@@ -1,3 +1,4 @@
+#include "core/text_table.hpp"
 #include "skills/active/skill_pounce.hpp"
 
 #include <cmath>
@@ -102,4 +103,8 @@ void SkillPounce::OnSpellStart() {
         unit->DealDamage(caster, damage, DamageFlags::WaiGong, AttackDistance::Short, nullptr, nullptr);
         if (unit->bufferHandle) unit->bufferHandle->ApplySlot0Effect(level * 10, false);
     }
+}
+
+std::string SkillPounce::GetDescription(int /*level*/) {
+    return TextTable::GetText("skill_description_SkillPounce");
 }

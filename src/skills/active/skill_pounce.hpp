@@ -29,6 +29,9 @@ class SkillPounce : public ActiveSkill {
 
     SkillPounce();
 
+    // The skill's text in the player's language.
+    std::string GetDescription(int level) override;
+
     // The base binding, and the caster's jump mover.
     void Bind(Unit& unit) override;
     // Refuses a missing target or one out of reach; else leaps at it.

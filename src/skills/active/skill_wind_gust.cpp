@@ -1,3 +1,4 @@
+#include "core/text_table.hpp"
 #include "skills/active/skill_wind_gust.hpp"
 
 #include "battle/battle_controller.hpp"
@@ -28,4 +29,8 @@ void SkillWindGust::OnSpellStart() {
         battle->StartRoutine(BaseEntity::DestroyEffectAfter({}, gust, kLifetime));
     else
         wind->scene().Destroy(&wind->object(), kLifetime);
+}
+
+std::string SkillWindGust::GetDescription(int /*level*/) {
+    return TextTable::GetText("skill_description_SkillWindGust");
 }

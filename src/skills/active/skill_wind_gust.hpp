@@ -5,6 +5,9 @@
 
 class SkillWindGust : public ActiveSkill {
   public:
+    // The skill's text in the player's language.
+    std::string GetDescription(int level) override;
+
     // Game seconds the gust stays.
     static constexpr float kLifetime = 15;
     static constexpr const char* kSound = "gust";
