@@ -96,7 +96,7 @@ bool SkillLTYJ::BeginCast(Unit* castTarget) {
     }
     // On the controller, so that the mark and the blast go even when the caster does first.
     eng::Component* host = battle ? static_cast<eng::Component*>(battle) : caster;
-    host->StartRoutine(BlastLater(weak_from_this()));
+    host->StartRoutine(BlastLater(weak_from_this(), marker));
     return true;
 }
 
@@ -104,9 +104,15 @@ void SkillLTYJ::EndCast() {
     ActiveSkill::EndCast();
 }
 
-eng::Routine SkillLTYJ::BlastLater(std::weak_ptr<Skill> weak) {
+eng::Routine SkillLTYJ::BlastLater(std::weak_ptr<Skill> weak, eng::Handle<eng::Object> mark) {
     co_await eng::WaitSeconds(kBlastDelay);
-    if (auto self = std::dynamic_pointer_cast<SkillLTYJ>(weak.lock())) self->Blast();
+    auto self = std::dynamic_pointer_cast<SkillLTYJ>(weak.lock());
+    // The skill went with its caster: no blast, and the mark goes.
+    if (!self) {
+        DestroyObject(mark.get());
+        co_return;
+    }
+    self->Blast();
 }
 
 void SkillLTYJ::Blast() {

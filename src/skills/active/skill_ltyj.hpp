@@ -50,7 +50,7 @@ class SkillLTYJ : public ActiveSkill {
 
   private:
     void Blast();
-    static eng::Routine BlastLater(std::weak_ptr<Skill> skill);
+    static eng::Routine BlastLater(std::weak_ptr<Skill> skill, eng::Handle<eng::Object> mark);
     static eng::Routine EndLater(std::weak_ptr<Skill> skill, eng::Handle<Unit> caster,
                                  eng::Handle<eng::Object> blast);
 };
