@@ -1,6 +1,6 @@
-// The weapon skills scene as shipped: beside the player's hero, five allied fighters, one for each weapon with an art,
-// and with full gauges each of them casts within seconds: the blast bursts, the swords
-// rain, the tornado and the wheel roll and the shield flies.
+// The weapon skills scene as shipped: beside the player's hero, five allied fighters, one for each
+// weapon with an art, and with full gauges each of them casts within seconds: the blast bursts, the
+// swords rain, the tornado and the wheel roll and the shield flies.
 #include <gtest/gtest.h>
 
 #include <set>

@@ -53,9 +53,11 @@ void HotWheel::OnEntityEnter(BaseEntity* other) {
 void HotWheel::Start() {
     if (eng::Object* w = wheel.get()) {
         eng::Handle<eng::Object> spun = w;
-        spin_ = eng::Tweens::Value(w, 0, -360, kSpinSeconds, [spun](float angle) {
-                    if (eng::Object* o = spun.get()) o->transform().SetLocalRotation(angle);
-                })
+        spin_ = eng::Tweens::Value(w, 0, -360, kSpinSeconds,
+                                   [spun](float angle) {
+                                       if (eng::Object* o = spun.get())
+                                           o->transform().SetLocalRotation(angle);
+                                   })
                     .SetEase(eng::Ease::Linear)
                     .SetLoops(-1, eng::LoopType::Restart);
     }

@@ -35,9 +35,8 @@ void Tornado::OnEntityEnter(BaseEntity* other) {
     if (!IsValidEnemy(*unit)) return;
     if (unit->attributes && unit->attributes->IsBuilding()) return;
     // A second collider of a unit already held catches nothing more.
-    if (std::find_if(held.begin(), held.end(), [unit](const eng::Handle<Unit>& h) {
-            return h.key() == unit;
-        }) != held.end())
+    if (std::find_if(held.begin(), held.end(),
+                     [unit](const eng::Handle<Unit>& h) { return h.key() == unit; }) != held.end())
         return;
     Catch(*unit);
 }

@@ -26,10 +26,9 @@ SkillJuDun::SkillJuDun() {
 
 std::string SkillJuDun::DescriptionFor(int level) {
     const std::string& suffix = TextTable::GetText("skill_weapon_pct_suffix");
-    return GameUtil::FormatHighlighted(TextTable::GetText(kDescriptionKey),
-                                       std::to_string(level * 200) + suffix,
-                                       std::to_string(level * 30) + suffix,
-                                       ChargeTimeForLevel(level));
+    return GameUtil::FormatHighlighted(
+        TextTable::GetText(kDescriptionKey), std::to_string(level * 200) + suffix,
+        std::to_string(level * 30) + suffix, ChargeTimeForLevel(level));
 }
 
 bool SkillJuDun::IsPlayerCast() const {
@@ -130,8 +129,8 @@ void SkillJuDun::EndCast() {
     caster->qhAtkSkillType = SkillKind::JuDun;
     if (UnitAttributes* a = caster->attributes.get()) {
         caster->RaiseShield(caster->hudun + level * 200 * a->GetExternalDefence() / 100);
-        s->addVal = static_cast<int>(static_cast<float>(a->GetInnerDefence() * level * 30) /
-                                     100.0f);
+        s->addVal =
+            static_cast<int>(static_cast<float>(a->GetInnerDefence() * level * 30) / 100.0f);
     }
     caster->AddAttackBonus(s->addVal);
     eng::Audio::Play(kSound, 0.5f);

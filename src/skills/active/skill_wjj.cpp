@@ -79,7 +79,8 @@ void SkillWJJ::LeaveRunningList() {
     FSM* machine = caster ? caster->GetFSM() : nullptr;
     if (!machine) return;
     const Skill* self = this;
-    std::erase_if(machine->ssks, [self](const std::shared_ptr<Skill>& s) { return s.get() == self; });
+    std::erase_if(machine->ssks,
+                  [self](const std::shared_ptr<Skill>& s) { return s.get() == self; });
 }
 
 void SkillWJJ::UpdateRunning() {

@@ -28,8 +28,7 @@ bool SkillXFHL::BeginCast(Unit* castTarget) {
     BattleController* battle = BattleController::instance;
     const bool isBattleUnit = battle && battle->btlUnit.get() == caster;
     // A rider cannot mount a second wheel, and the player steers one wheel at a time.
-    if (HotWheel* running = wheel.get(); running && !running->object().IsDestroying())
-        return false;
+    if (HotWheel* running = wheel.get(); running && !running->object().IsDestroying()) return false;
     if (isBattleUnit && battle->hotWheel) return false;
     if (battle) battle->ZoomCamera();
     HotWheel* made = SpawnKind<HotWheel>(caster->scene(), SkillEntity::kHotWheel,

@@ -10,9 +10,11 @@
 #include "combat/states/skill_state.hpp"
 #include "combat/throws/throw_bjfj.hpp"
 #include "combat/weapons/weapon.hpp"
+#include "core/damage_flags.hpp"
 #include "core/unit.hpp"
-#include "engine/audio/audio_source.hpp"
+#include "effects/passive/passive_skill.hpp"
 #include "engine/animation/tween.hpp"
+#include "engine/audio/audio_source.hpp"
 #include "engine/render/camera.hpp"
 #include "skills/active/skill_ltyj.hpp"
 #include "skills/active/skill_wjj.hpp"
@@ -21,6 +23,21 @@
 namespace {
 
 using weapon_skills_testing::WeaponSkillTest;
+
+// Notes how the unit was hit.
+class HitRecorder : public PassiveSkill {
+  public:
+    int flags = -1;
+    AttackDistance distance = AttackDistance::None;
+    Skill* by = nullptr;
+    int OnHit(Unit* /*attacker*/, int amount, int hitFlags, AttackDistance d,
+              Skill* skill) override {
+        flags = hitFlags;
+        distance = d;
+        by = skill;
+        return amount;
+    }
+};
 
 class GroundBlastTest : public WeaponSkillTest {
   protected:
@@ -77,13 +94,24 @@ TEST_F(GroundBlastTest, EveryEnemyWithinThirtyIsThrownUpAndTakesTheLevelsAmount)
     for (Unit* u : {&a, &b, &dead, &edge}) u->rb->SetGravityScale(0);
     dead.attributes->AddHp(-dead.attributes->GetMaxHp());
     Frames(1);
+    auto recorder = std::make_shared<HitRecorder>();
+    recorder->Bind(a);
     const int hpA = Hp(a), hpB = Hp(b), hpEdge = Hp(edge);
     auto s = Cast(caster);
     // Four on the enemy side (the dead one counts) at level 1 and attack 50: 8 × 4 + 85.
     EXPECT_EQ(SkillLTYJ::Damage(1, 4, 50), 117);
     Seconds(0.9f);
     EXPECT_EQ(Hp(a), hpA);
-    Seconds(0.2f);
+    // The frame of the blast: thrown up and away from the caster, 40 across for 100 up.
+    int frames = 0;
+    while (Hp(a) == hpA && frames++ < 30) Frames(1);
+    const eng::Vec2 v = a.rb->velocity();
+    EXPECT_GT(v.y, 0);
+    EXPECT_NEAR(v.x / v.y, 0.4f, 0.05f);
+    EXPECT_EQ(recorder->flags, DamageFlags::WaiGong);
+    EXPECT_EQ(recorder->distance, AttackDistance::Short);
+    EXPECT_EQ(recorder->by, s.get());
+    Seconds(0.1f);
     EXPECT_EQ(hpA - Hp(a), 117);
     EXPECT_EQ(hpB - Hp(b), 117);
     EXPECT_EQ(Hp(edge), hpEdge);

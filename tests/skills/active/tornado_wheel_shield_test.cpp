@@ -9,6 +9,7 @@
 #include "battle/ui/virtual_joystick.hpp"
 #include "combat/states/attack_state.hpp"
 #include "combat/states/freeze_state.hpp"
+#include "combat/states/sd_walk_state.hpp"
 #include "combat/states/skill_state.hpp"
 #include "combat/states/spiral_state.hpp"
 #include "combat/weapons/weapon.hpp"
@@ -37,8 +38,8 @@ class TornadoTest : public WeaponSkillTest {
         return u;
     }
     Tornado& Spawn(Unit& owner, eng::Vec3 at, float cut, float distance, float hold) {
-        Tornado& t = *SkillEntity::SpawnFromSlot(scene, SkillEntity::kTornado, at)
-                          ->GetComponent<Tornado>();
+        Tornado& t =
+            *SkillEntity::SpawnFromSlot(scene, SkillEntity::kTornado, at)->GetComponent<Tornado>();
         t.defPct = t.defFPct = cut;
         t.Bind(owner, nullptr);
         t.StartMove(distance, hold);
@@ -97,8 +98,9 @@ TEST_F(TornadoTest, AtLevelFourItRisesTwelveBelowTwiceItsSizeAndCutsSixtyEightPe
     caster.faceX = 1;
     Frames(1);
     const eng::Vec3 at = caster.transform().position();
-    const eng::Vec3 size =
-        SkillEntity::SpawnFromSlot(scene, SkillEntity::kTornado, {0, -50, 0})->transform().localScale();
+    const eng::Vec3 size = SkillEntity::SpawnFromSlot(scene, SkillEntity::kTornado, {0, -50, 0})
+                               ->transform()
+                               .localScale();
     auto s = Give<SkillLJF>(caster, 4);
     EXPECT_EQ(s->energyNeeded, 220);
     ASSERT_TRUE(s->BeginCast(nullptr));
@@ -241,11 +243,12 @@ TEST_F(HotWheelTest, LevelOneRunsFiveRealSecondsAndEndsWithTheRiderRestored) {
     EXPECT_FLOAT_EQ(u.rb->gravityScale(), 0);
     EXPECT_TRUE(u.isIgnoreTRN);
     EXPECT_FALSE(Fsm(u).canChangeWP);
-    // Steered up and right, the rider goes along.
+    // Steered up and right, the rider goes along and never walks.
     for (int i = 0; i < 30; ++i) {
         battle.PressUp();
         battle.PressDirectionZero();
         Frames(1);
+        EXPECT_FALSE(Fsm(u).HasActiveState<SDWalkState>());
     }
     const eng::Vec3 end = wheel->transform().position();
     EXPECT_GT(end.x, 5);
@@ -272,6 +275,21 @@ TEST_F(HotWheelTest, LevelOneRunsFiveRealSecondsAndEndsWithTheRiderRestored) {
     EXPECT_FALSE(u.isIgnoreTRN);
     EXPECT_TRUE(Fsm(u).canChangeWP);
     EXPECT_TRUE(u.showInvincibleMark);
+}
+
+TEST_F(HotWheelTest, OnlyTheBattleUnitsWheelIsSteeredAndEachRiderRollsOneAtATime) {
+    Unit& hero = Rider({0, 0});
+    Unit& ally = Still({-20, 0}, 0);
+    Frames(1);
+    auto allyArt = Skill(ally);
+    ASSERT_TRUE(Cast(ally, allyArt));
+    // A computer-controlled rider's wheel is nobody's to steer.
+    EXPECT_FALSE(battle.hotWheel);
+    EXPECT_FALSE(Cast(ally, allyArt));
+    auto heroArt = Skill(hero);
+    ASSERT_TRUE(Cast(hero, heroArt));
+    EXPECT_EQ(battle.hotWheel.get(), heroArt->wheel.get());
+    EXPECT_EQ(All<HotWheel>().size(), 2u);
 }
 
 TEST_F(HotWheelTest, AnEnemyInsideForTwoGameSecondsIsGroundFourTimes) {
@@ -365,8 +383,9 @@ TEST_F(ShieldArtTest, DefencesGiveTheShieldPointsAndTheAttackBonusTakenBackOnce)
         auto s = Cast(u);
         Seconds(1);
         Shield* thrown = s->shield.get();
+        const int before = u.hudun;
         Fsm(u).CancelSkill();
-        EXPECT_EQ(u.hudun, c.shield);
+        EXPECT_EQ(u.hudun, before + c.shield);
         EXPECT_EQ(thrown->addVal, c.bonus);
         EXPECT_EQ(u.GetAttack(), attack + c.bonus);
         EXPECT_TRUE(Fsm(u).canMoveAtk);
@@ -450,6 +469,28 @@ TEST_F(ShieldArtTest, AShieldDestroyedInFlightOrLosingItsOwnerRestoresOnce) {
     scene.Destroy(&u.object());
     Frames(2);
     EXPECT_TRUE(All<Shield>().empty());
+}
+
+TEST_F(ShieldArtTest, AShieldDestroyedWhileChargingIsForgotten) {
+    Unit& u = Bearer({0, 0});
+    MakePlayers(u);
+    Frames(1);
+    const int attack = u.GetAttack();
+    auto s = Cast(u);
+    Seconds(1);
+    scene.Destroy(&s->shield->object());
+    Seconds(1);
+    EXPECT_FALSE(s->shield);
+    const int shieldPoints = u.hudun;
+    // Released with nothing to throw: nothing is given, and the caster stands as before.
+    Fsm(u).CancelSkill();
+    EXPECT_EQ(u.GetAttack(), attack);
+    EXPECT_EQ(u.qhAtkSkillType, SkillKind::None);
+    EXPECT_EQ(u.hudun, shieldPoints);
+    EXPECT_TRUE(u.currentWeapon->visible);
+    EXPECT_TRUE(Fsm(u).canChangeWP);
+    EXPECT_EQ(u.poseIndex, 0);
+    EXPECT_TRUE(s->isReady);
 }
 
 TEST_F(ShieldArtTest, AComputerControlledBearerLetsGoAtAFullCharge) {

@@ -29,8 +29,8 @@ class WeaponSkillTest : public fight_testing::FightTest {
         shelf.throws.assign(13, eng::TemplateRef());
         shelf.throws[12] = "throw_bjfj_rain";
         shelf.images.assign(16, "");
-        const char* icons[][2] = {{"10", "wjj"}, {"11", "ltyj"}, {"13", "xfhl"}, {"14", "judun"},
-                                  {"15", "ljf"}};
+        const char* icons[][2] = {
+            {"10", "wjj"}, {"11", "ltyj"}, {"13", "xfhl"}, {"14", "judun"}, {"15", "ljf"}};
         for (const auto& icon : icons)
             shelf.images[static_cast<std::size_t>(std::stoi(icon[0]))] =
                 std::string("skills/icon_") + icon[1];
