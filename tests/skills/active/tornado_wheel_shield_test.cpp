@@ -19,6 +19,7 @@
 #include "effects/entities/hot_wheel.hpp"
 #include "effects/entities/shield.hpp"
 #include "effects/entities/tornado.hpp"
+#include "engine/core/log.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "skills/active/skill_ju_dun.hpp"
 #include "skills/active/skill_ljf.hpp"
@@ -233,6 +234,14 @@ TEST_F(HotWheelTest, LevelOneRunsFiveRealSecondsAndEndsWithTheRiderRestored) {
     eng::Time::timeScale = BalanceConfig::gameSpeed;
     Unit& u = Rider({0, 0});
     Frames(1);
+    // The seconds the wheel shows; with no text manager in this scene they reach the log.
+    std::vector<std::string> shown;
+    eng::Log::SetSink([&](eng::LogLevel, std::string_view, std::string_view message) {
+        const std::string m(message);
+        const auto at = m.find("text '");
+        if (at != std::string::npos)
+            shown.push_back(m.substr(at + 6, m.find('\'', at + 6) - at - 6));
+    });
     auto s = Skill(u);
     ASSERT_TRUE(Cast(u, s));
     HotWheel* wheel = battle.hotWheel.get();
@@ -258,7 +267,6 @@ TEST_F(HotWheelTest, LevelOneRunsFiveRealSecondsAndEndsWithTheRiderRestored) {
     stick.OnMove(0, 0);
     stick.OnMove(1e-6f, 0);
     EXPECT_FLOAT_EQ(wheel->transform().position().x, end.x);
-    std::vector<float> shown;
     eng::Handle<HotWheel> h = wheel;
     // Counted down in real seconds: 4, 3, 2, 1, 0, and gone after the fifth.
     // 33 frames have run since the cast.
@@ -267,6 +275,8 @@ TEST_F(HotWheelTest, LevelOneRunsFiveRealSecondsAndEndsWithTheRiderRestored) {
     ASSERT_TRUE(h);
     EXPECT_NEAR(h->totalTime, 1, 1e-4f);
     Frames(30);
+    eng::Log::SetSink(nullptr);
+    EXPECT_EQ(shown, (std::vector<std::string>{"4", "3", "2", "1", "0"}));
     EXPECT_FALSE(h);
     EXPECT_FALSE(battle.hotWheel);
     EXPECT_NEAR(u.transform().position().x, end.x, 0.3f);
@@ -351,6 +361,23 @@ TEST_F(ShieldArtTest, AFullChargeGrowsTheShieldAndThrowsItThirtyEightWithThirtee
     EXPECT_EQ(u.poseIndex, 0);
     EXPECT_EQ(u.qhAtkSkillType, SkillKind::JuDun);
     EXPECT_TRUE(s->isReady);
+}
+
+TEST_F(ShieldArtTest, TheButtonAndTheSkillStateBothAdvanceTheCharge) {
+    Unit& u = Bearer({0, 0});
+    MakePlayers(u);
+    Frames(1);
+    auto s = Cast(u);
+    // While held, the charge button steps the charge too: twice the frame time a frame.
+    for (int i = 0; i < 90; ++i) {
+        s->Tick();
+        Frames(1);
+    }
+    EXPECT_NEAR(s->chargeElapsed, 3, 0.05f);
+    // A player's charge waits for the button's release, however long it is full.
+    Seconds(5);
+    EXPECT_TRUE(Fsm(u).HasActiveState<SkillState>());
+    EXPECT_NEAR(s->chargeElapsed, 6, 0.05f);
 }
 
 TEST_F(ShieldArtTest, ABareReleaseCancelsAndLeavesNothing) {
