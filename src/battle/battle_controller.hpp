@@ -35,6 +35,7 @@ class SelectLayout;
 class SlmtLayout;
 class CoverPointManager;
 class WeaponTLZ;
+class HotWheel;
 
 // Colour kinds of the small toast.
 enum class ToastColor : int { Normal = 0, Yellow = 1, Red = 2 };
@@ -138,6 +139,9 @@ class BattleController : public eng::Component {
     eng::Handle<Weapon> mainWeapon;
     // The entity the camera follows; none means the battle unit.
     eng::Handle<eng::Object> cameraEntity;
+    // The battle unit's hot wheel while it runs: the direction controls steer it instead of
+    // the unit. Set by the wheel's skill, cleared by the wheel when it ends.
+    eng::Handle<HotWheel> hotWheel;
 
     // Child of a candidate object that holds its weapon.
     static constexpr const char* kWeaponChildName = "Weapon";

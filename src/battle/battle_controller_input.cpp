@@ -15,6 +15,7 @@
 #include "core/player_data.hpp"
 #include "core/text_table.hpp"
 #include "core/unit.hpp"
+#include "effects/entities/hot_wheel.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -77,6 +78,10 @@ void BattleController::EndWalkOnRelease() {
 }
 
 void BattleController::PressDirectionOne() {
+    if (HotWheel* wheel = hotWheel.get()) {
+        wheel->MoveLeft();
+        return;
+    }
     FSM* machine = MachineOf(btlUnit.get());
     if (!machine) return;
     if (ActiveSkill* skill = CastingSkill(*machine)) {
@@ -89,6 +94,10 @@ void BattleController::PressDirectionOne() {
 }
 
 void BattleController::PressDirectionZero() {
+    if (HotWheel* wheel = hotWheel.get()) {
+        wheel->MoveRight();
+        return;
+    }
     Unit* hero = btlUnit.get();
     FSM* machine = MachineOf(hero);
     if (!machine) return;
@@ -103,11 +112,14 @@ void BattleController::PressDirectionZero() {
     if (machine->mSDFlyState) machine->mSDFlyState->SetFacing(false);
 }
 
+// Up and down steer only the wheel.
 void BattleController::PressUp() {
-    // Up and down steer only the wheel.
+    if (HotWheel* wheel = hotWheel.get()) wheel->MoveUp();
 }
 
-void BattleController::PressDown() {}
+void BattleController::PressDown() {
+    if (HotWheel* wheel = hotWheel.get()) wheel->MoveDown();
+}
 
 void BattleController::EndSDWalk() {
     if (FSM* machine = MachineOf(btlUnit.get())) machine->EndState<SDWalkState>();

@@ -13,6 +13,11 @@
 #include "effects/passive/skill_fan.hpp"
 #include "effects/passive/skill_lightning_chain.hpp"
 #include "engine/core/log.hpp"
+#include "skills/active/skill_ju_dun.hpp"
+#include "skills/active/skill_ljf.hpp"
+#include "skills/active/skill_ltyj.hpp"
+#include "skills/active/skill_wjj.hpp"
+#include "skills/active/skill_xfhl.hpp"
 
 namespace {
 
@@ -60,12 +65,12 @@ std::array<KindEntry, Skill::kKindCount>& KindTable() {
         {"Lightning_Chain", "SkillLightningChain", Make<SkillLightningChain>()},
         {"Fan", "SkillFan", Make<SkillFan>()},
         {"Zhang", "", {}},
-        {"WJJ", "SkillWJJ", {}},
-        {"LTYJ", "SkillLTYJ", {}},
-        {"XFHL", "SkillXFHL", {}},
-        {"JuDun", "SkillJuDun", {}},
+        {"WJJ", "SkillWJJ", Make<SkillWJJ>()},
+        {"LTYJ", "SkillLTYJ", Make<SkillLTYJ>()},
+        {"XFHL", "SkillXFHL", Make<SkillXFHL>()},
+        {"JuDun", "SkillJuDun", Make<SkillJuDun>()},
         {"BBFJ", "SkillBBFJ", Make<SkillBBFJ>()},
-        {"LJF", "SkillLJF", {}},
+        {"LJF", "SkillLJF", Make<SkillLJF>()},
         {"DunChong", "SkillDunChong", Make<SkillDunChong>()},
     }};
     return table;

@@ -8,6 +8,7 @@
 #include "core/equipment_item.hpp"
 #include "core/text_table.hpp"
 #include "engine/core/assets.hpp"
+#include "skills/active/skill_wjj.hpp"
 #include "support/test_scene.hpp"
 
 namespace {
@@ -50,7 +51,6 @@ TEST_F(LevelDescriberTest, ARegisteredDescriberGivesTheLevelTextInBothLanguages)
         item.SetKind(kind);
         return item.levelText;
     };
-    const std::string plainSword = plain(EquipmentKind::jian);
     const std::string plainMirror = plain(EquipmentKind::jing);
     {
         EquipmentItem::LevelDescriberRegistrar registrar(EquipmentKind::jing, MirrorLevel);
@@ -67,7 +67,8 @@ TEST_F(LevelDescriberTest, ARegisteredDescriberGivesTheLevelTextInBothLanguages)
             EXPECT_EQ(item.levelText, c.text);
             EquipmentItem sword(c.quality);
             sword.SetKind(EquipmentKind::jian);
-            EXPECT_EQ(sword.levelText, plainSword);
+            // The sword keeps its own describer, its volley's.
+            EXPECT_EQ(sword.levelText, SkillWJJ::DescriptionFor(c.quality));
         }
         // A describer set for the moment goes first, and clearing it brings back the
         // registered one.

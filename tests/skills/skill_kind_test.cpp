@@ -16,6 +16,11 @@
 #include "effects/passive/skill_lightning_chain.hpp"
 #include "engine/core/log.hpp"
 #include "skill_doubles.hpp"
+#include "skills/active/skill_ju_dun.hpp"
+#include "skills/active/skill_ljf.hpp"
+#include "skills/active/skill_ltyj.hpp"
+#include "skills/active/skill_wjj.hpp"
+#include "skills/active/skill_xfhl.hpp"
 
 namespace {
 
@@ -106,6 +111,20 @@ TEST_F(SkillKindTest, EveryKindBuildsItsClassOrNamesWhatIsMissing) {
                 std::dynamic_pointer_cast<SkillDunChong>(Skill::CreateByKind(c.kind, owner)));
             continue;
         }
+        // The weapons' active skills are built too.
+        const std::string_view cls = c.className;
+        if (cls == "SkillWJJ" || cls == "SkillLTYJ" || cls == "SkillXFHL" ||
+            cls == "SkillJuDun" || cls == "SkillLJF") {
+            std::shared_ptr<Skill> made = Skill::CreateByKind(c.kind, owner);
+            const bool right =
+                (cls == "SkillWJJ" && std::dynamic_pointer_cast<SkillWJJ>(made)) ||
+                (cls == "SkillLTYJ" && std::dynamic_pointer_cast<SkillLTYJ>(made)) ||
+                (cls == "SkillXFHL" && std::dynamic_pointer_cast<SkillXFHL>(made)) ||
+                (cls == "SkillJuDun" && std::dynamic_pointer_cast<SkillJuDun>(made)) ||
+                (cls == "SkillLJF" && std::dynamic_pointer_cast<SkillLJF>(made));
+            EXPECT_TRUE(right);
+            continue;
+        }
         const std::string error = ErrorOf(c.kind, owner);
         // The other classes are not built yet: each kind gives no skill and logs which class
         // it lacks, or that it builds nothing at all.
@@ -115,7 +134,8 @@ TEST_F(SkillKindTest, EveryKindBuildsItsClassOrNamesWhatIsMissing) {
         else
             EXPECT_NE(error.find("builds no skill"), std::string::npos) << error;
     }
-    EXPECT_TRUE(owner.actSkills.empty());
+    // WJJ, LTYJ, XFHL, JuDun and LJF.
+    EXPECT_EQ(owner.actSkills.size(), 5u);
     // Dizzy, Lightning_Chain, Fan, BBFJ and DunChong.
     EXPECT_EQ(owner.psvSkills.size(), 5u);
 }
@@ -148,8 +168,8 @@ TEST_F(SkillKindTest, ABuiltKindLandsInTheMatchingListOnce) {
 TEST_F(SkillKindTest, AReplacedMakerGoesBackWhenTheDoubleLeaves) {
     Unit& owner = Fighter(0);
     { KindDoubles doubles; }
-    EXPECT_NE(ErrorOf(SkillKind::WJJ, owner).find("SkillWJJ"), std::string::npos);
-    EXPECT_TRUE(owner.actSkills.empty());
+    EXPECT_TRUE(std::dynamic_pointer_cast<SkillWJJ>(Skill::CreateByKind(SkillKind::WJJ, owner)));
+    EXPECT_EQ(owner.actSkills.size(), 1u);
     EXPECT_TRUE(std::dynamic_pointer_cast<SkillFan>(Skill::CreateByKind(SkillKind::Fan, owner)));
 }
 

@@ -1,6 +1,7 @@
 #include "battle/ui/virtual_joystick.hpp"
 
 #include "battle/battle_controller.hpp"
+#include "effects/entities/hot_wheel.hpp"
 #include "engine/ui/ui_joystick.hpp"
 #include "engine/ui/ui_rect.hpp"
 
@@ -10,9 +11,14 @@ void VirtualJoystick::Awake() {
     if (!stick) stick = object().GetComponent<eng::UiJoystick>();
 }
 
-void VirtualJoystick::OnMove(float x, float /*y*/) {
+void VirtualJoystick::OnMove(float x, float y) {
     BattleController* bc = BattleController::instance;
     if (!bc) return;
+    // The vertical part steers only the wheel.
+    if (HotWheel* wheel = bc->hotWheel.get()) {
+        wheel->MoveInDirection({x, y, 0});
+        return;
+    }
     if (x < 0)
         bc->PressDirectionOne();
     else if (x > 0)
