@@ -33,6 +33,7 @@ class BaseLayout;
 class TipLayout;
 class SelectLayout;
 class CoverPointManager;
+class GuidePanel;
 class WeaponTLZ;
 
 // Colour kinds of the small toast.
@@ -87,6 +88,8 @@ class BattleController : public eng::Component {
     eng::Handle<SelectLayout> sltLayout;
     // The AI reaches the battle's cover points through this.
     eng::Handle<CoverPointManager> coverManager;
+    // The new player's guide: the boss countdown and the pickups show its two steps.
+    eng::Handle<GuidePanel> guidePanel;
     // The toast labels; each sits in a parent that is shown, scaled and hidden as a whole.
     eng::Handle<eng::UiText> textToast;
     eng::Handle<eng::UiText> textToastMain;
