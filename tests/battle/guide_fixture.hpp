@@ -2,8 +2,8 @@
 // A battle with its HUD's two guide targets and the guide panel built as a scene would have it:
 // hidden, with both steps' content, the overlay, texts and buttons, and a selection layout for
 // step 2's question.
-#include "battle/ui/select_layout.hpp"
 #include "battle/ui/guide_panel.hpp"
+#include "battle/ui/select_layout.hpp"
 #include "battle/ui/ui_hollow_out_image.hpp"
 #include "battle_fixture.hpp"
 #include "engine/core/time.hpp"

@@ -11,12 +11,16 @@
 #include "battle/ui/ui_hollow_out_image.hpp"
 #include "battle_fixture.hpp"
 #include "core/text_table.hpp"
+#include "engine/core/assets.hpp"
+#include "engine/core/data.hpp"
 #include "engine/core/prefs.hpp"
 #include "engine/core/time.hpp"
+#include "engine/render/screen.hpp"
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_canvas.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "support/scene_driver.hpp"
 
 namespace {
 
@@ -46,8 +50,20 @@ class GuideSceneTest : public battle_testing::BattleTest {
         return std::fabs(a.x - b.x) < 0.01f && std::fabs(a.y - b.y) < 0.01f;
     }
 
+    // A driver from its steps, written as a window check's fixture writes them.
+    SceneDriver& Driver(const std::string& steps) {
+        const std::string name = "GuideStepsDriver" + std::to_string(drivers_++);
+        eng::Assets::AddTemplate(
+            name, eng::Data::Parse(R"({"name": ")" + name +
+                                       R"(", "components": [{"type": "SceneDriver", "steps": )" +
+                                       steps + "}]}",
+                                   "guide_scene_test"));
+        return *scene.Instantiate(name)->GetComponent<SceneDriver>();
+    }
+
     BattleController* bc = nullptr;
     GuidePanel* guide = nullptr;
+    int drivers_ = 0;
     eng::Object* canvas = nullptr;
 };
 
@@ -153,7 +169,8 @@ TEST_F(GuideSceneTest, StepTwoCutsAroundTheGaugeWithItsBoxOnTheLeftAndAsksThroug
         guide->btnXWL->Click();
         SelectLayout& question = *bc->sltLayout;
         ASSERT_TRUE(question.object().activeSelf());
-        EXPECT_EQ(question.text->text(), language == 0 ? "以后不再提示？" : "Stop showing this tip?");
+        EXPECT_EQ(question.text->text(),
+                  language == 0 ? "以后不再提示？" : "Stop showing this tip?");
         auto answer = [&question](std::size_t i) -> eng::UiButton& {
             return *question.sltTr->Child(i)->GetComponent<eng::UiButton>();
         };
@@ -171,5 +188,42 @@ TEST_F(GuideSceneTest, StepTwoCutsAroundTheGaugeWithItsBoxOnTheLeftAndAsksThroug
         EXPECT_FALSE(guide->shown());
         EXPECT_EQ(eng::Prefs::GetInt(GuidePanel::kSecondDoneKey), 1);
         EXPECT_EQ(eng::Time::timeScale, BalanceConfig::gameSpeed);
+    }
+}
+
+TEST_F(GuideSceneTest, TheWindowChecksStepHoldsTheBattleTakesItsPictureAndShowsTheStepAFrameOn) {
+    Load();
+    Frames(1);
+    auto& driver = Driver(R"([{"kind": "guide", "at": 0, "step": 2, "before": "before.png"},
+                              {"kind": "active", "at": 0, "object": "Battle/Canvas/Hud/TopRight",
+                               "on": false}])");
+    eng::Screen::Reset();
+    Frames(1);
+    EXPECT_EQ(eng::Time::timeScale, 0);
+    EXPECT_FALSE(guide->shown());
+    EXPECT_TRUE(eng::Screen::HasPendingCaptures());  // no window here: nothing draws it
+    EXPECT_FALSE(scene.Find("Battle/Canvas/Hud/TopRight")->activeSelf());
+    Frames(1);
+    EXPECT_TRUE(guide->shown());
+    EXPECT_TRUE(guide->obj2->activeSelf());
+    for (const auto& s : driver.steps) EXPECT_FALSE(s.failed) << s.kind;
+    eng::Screen::Reset();
+
+    struct Case {
+        const char* steps;
+        const char* error;
+    } const cases[] = {
+        {R"([{"kind": "guide", "step": 3}])", "step"},
+        {R"([{"kind": "guide"}])", "step"},
+        {R"([{"kind": "active", "on": true}])", "object"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        try {
+            Driver(c.steps);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.steps << ": " << error;
     }
 }
