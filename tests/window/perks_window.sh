@@ -4,8 +4,9 @@
 # the two great lightning storms ahead of and behind the hero, its flame hood, the caltrop and
 # the mine it left on either side, and the strike coming down where it started (its warning mark
 # and its bolt). Then the volley cards picked and the two pool perks no card offers learned: the
-# hero throws every volley at once, and the shot must show the flying blades growing over it
-# and the six knives flying out to both sides. Skipped where there is no xvfb-run.
+# shot must show every volley the hero throws, the flying blades growing over it and the knives
+# flying out to both sides above all, then the swords, palm blasts, falling and twin wheels on
+# both sides and the guard ahead. Skipped where there is no xvfb-run.
 set -u
 runner="${2:?usage: perks_window.sh <path-to-jianghu> <path-to-scene_driver_runner>}"
 here=$(cd "$(dirname "$0")" && pwd)
@@ -116,9 +117,10 @@ if [ "$rc" -ne 0 ]; then
 fi
 
 # The volleys: the cards are picked and the two pool perks learned at 1.6 s with the hero put
-# back where it started, and every perk throws on its first frame after. 0.37 s later the
-# blades are still growing where they wait over the hero (10 up) and the knives have flown
-# about half the screen out on both sides, three each, level, rising and falling.
+# back where it started, the palm cards at 1.85 s, and every perk throws on its first frame
+# after. At 1.97 s the blades are still growing where they wait over the hero (10 up), the
+# knives have flown about half the screen out on both sides, three each, level, rising and
+# falling, and the palm blasts have just left.
 shot="perks_volleys.png"
 frames=118
 out=$(env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
@@ -149,8 +151,9 @@ if [ -z "$origin" ] || [ -z "$hero" ]; then
   exit 1
 fi
 
-# The blades by their teal, the knives by their blade's yellow (close to the storms' bolts, so
-# tightly matched) and by their dark red grips, each side apart.
+# Each volley by its own colour, each side apart: the blades' teal, the knives' yellow (close to
+# the storms' bolts, so tightly matched) and their dark red grips, the swords' blue, the palms'
+# amber, the guard's violet, the twin wheels' crimson, the falling wheels' copper.
 python3 - "$here" "$png" $origin $hero <<'PYEOF'
 import sys
 sys.path.insert(0, sys.argv[1])
@@ -178,16 +181,21 @@ def count(x0, x1, y0, y1, test):
 blade = lambda c: near(c, (0x00, 0xe5, 0xc0), 16)
 knife = lambda c: near(c, (0xff, 0xe0, 0x66), 5)
 grip = lambda c: near(c, (0x7a, 0x2a, 0x2a), 12)
+colour = lambda ref: (lambda c: near(c, ref, 10))
 
-found = {
-    "blades": count(-1, 1, 8, 12, blade),
-    "knives behind": count(-15, -4, -4, 8, knife),
-    "knives ahead": count(4, 15, -4, 8, knife),
-    "grips behind": count(-15, -4, -4, 8, grip),
-    "grips ahead": count(4, 15, -4, 8, grip),
-}
-least = {"blades": 40, "knives behind": 150, "knives ahead": 150, "grips behind": 40,
-         "grips ahead": 40}
+found = {"blades": count(-1, 1, 8, 12, blade)}
+least = {"blades": 40}
+sides = {"behind": (-15, -0.5), "ahead": (0.5, 15)}
+kinds = [("knives", knife, 150), ("grips", grip, 40),
+         ("swords", colour((0x3f, 0xa7, 0xff)), 100), ("palms", colour((0xff, 0xb0, 0x00)), 1500),
+         ("twin wheels", colour((0xff, 0x2f, 0x6d)), 200),
+         ("falling wheels", colour((0xc8, 0x75, 0x33)), 500)]
+for side, (x0, x1) in sides.items():
+    for name, test, n in kinds:
+        found[name + " " + side] = count(x0, x1, -4, 9, test)
+        least[name + " " + side] = n
+found["guard ahead"] = count(0.5, 4, 0, 5, colour((0x9a, 0x7b, 0xff)))
+least["guard ahead"] = 60
 print(f"volleys {w}x{h}, hero at {(hx - ox) / ppu:.2f} units: " +
       ", ".join(f"{k} {v}" for k, v in found.items()))
 if abs(hx - ox) > 0.3 * ppu:

@@ -156,7 +156,7 @@ TEST_F(PerksFixtureTest, TheHeroStandsInItsPerksFieldsAndTheStrikeComesWhereItSt
     for (const auto& s : driver.steps) EXPECT_FALSE(s.failed) << s.kind;
 }
 
-TEST_F(PerksFixtureTest, TheVolleyCardsArmTheHeroAndEveryVolleyFliesAtOnce) {
+TEST_F(PerksFixtureTest, TheVolleyCardsArmTheHeroAndEveryVolleyFlies) {
     Load();
     Unit& hero = At("Hero");
     Frames(95);  // 1.58 s: the field cards only
@@ -165,17 +165,37 @@ TEST_F(PerksFixtureTest, TheVolleyCardsArmTheHeroAndEveryVolleyFliesAtOnce) {
     EXPECT_EQ(All<ThrowFD>().size(), 0u);
 
     Frames(5);  // the volley cards picked at 1.6 s, the first volleys a frame later
-    EXPECT_EQ(perks.throwPKMask, 3);
     EXPECT_EQ(perks.throwBJFJMask, 3);
     EXPECT_EQ(perks.flyingKnifeMask, 3);
     EXPECT_EQ(perks.speedMask, 3);
     EXPECT_EQ(perks.moveSpeedMask, 3);
+    EXPECT_EQ(perks.throwPKMask, 0);  // the palm cards come at 1.85 s
     // No card sets the masks of the two perks learned from the pool alone.
     EXPECT_EQ(perks.innerPowerMask, 0);
     EXPECT_EQ(perks.throwFHLMask, 0);
     ASSERT_TRUE(perks.repeatOption);
     EXPECT_EQ(perks.repeatOption->count, 2);  // the repeatable blade card, picked twice
     ASSERT_TRUE(perks.dodgeOption);
+    // Three blades (the card's count 2), six knives, two swords, two falling wheels, the guard
+    // and two twin wheels.
+    EXPECT_EQ(CountOwnedBy<ThrowBJFJ>(hero), 3u);
+    EXPECT_EQ(CountOwnedBy<ThrowFD>(hero), 6u);
+    EXPECT_EQ(CountOwnedBy<ThrowFJ>(hero), 2u);
+    EXPECT_EQ(CountOwnedBy<ThrowFHL>(hero), 2u);
+    EXPECT_EQ(CountOwnedBy<ThrowHSY>(hero), 1u);
+    EXPECT_EQ(CountOwnedBy<ThrowHXS>(hero), 2u);
+    EXPECT_EQ(CountOwnedBy<ThrowPK>(hero), 0u);
+    const float x = hero.transform().position().x;
+    int ahead = 0, behind = 0;
+    for (ThrowFD* knife : All<ThrowFD>()) (knife->transform().position().x > x ? ahead : behind)++;
+    EXPECT_EQ(ahead, 3);
+    EXPECT_EQ(behind, 3);
+
+    Frames(15);  // 1.92 s: the palm cards, the great blast ahead and behind
+    EXPECT_EQ(perks.throwPKMask, 3);
+    std::vector<ThrowPK*> palms = All<ThrowPK>();
+    ASSERT_EQ(palms.size(), 2u);
+    EXPECT_NE(palms[0]->transform().position().x > x, palms[1]->transform().position().x > x);
     const auto& pool = perks.GetSkillPool();
     struct Level {
         std::size_t pool;
@@ -184,22 +204,7 @@ TEST_F(PerksFixtureTest, TheVolleyCardsArmTheHeroAndEveryVolleyFliesAtOnce) {
     for (const Level& l : levels) EXPECT_EQ(pool[l.pool]->level, l.level) << "pool " << l.pool;
     EXPECT_EQ(perks.learnedSkills.size(), 11u);
 
-    // Every volley in the air: three blades (the card's count 2), six knives, two swords, the
-    // palm blast ahead and behind, two falling wheels, the guard and two twin wheels.
-    EXPECT_EQ(CountOwnedBy<ThrowBJFJ>(hero), 3u);
-    EXPECT_EQ(CountOwnedBy<ThrowFD>(hero), 6u);
-    EXPECT_EQ(CountOwnedBy<ThrowFJ>(hero), 2u);
-    EXPECT_EQ(CountOwnedBy<ThrowPK>(hero), 2u);
-    EXPECT_EQ(CountOwnedBy<ThrowFHL>(hero), 2u);
-    EXPECT_EQ(CountOwnedBy<ThrowHSY>(hero), 1u);
-    EXPECT_EQ(CountOwnedBy<ThrowHXS>(hero), 2u);
-    const float x = hero.transform().position().x;
-    int ahead = 0, behind = 0;
-    for (ThrowFD* knife : All<ThrowFD>()) (knife->transform().position().x > x ? ahead : behind)++;
-    EXPECT_EQ(ahead, 3);
-    EXPECT_EQ(behind, 3);
-
-    Frames(300);  // the volleys go on over the bandits, kept alive for them
+    Frames(300);  // the volleys go on over the bandits, made to outlast them
     auto& driver = *scene.Find("Driver")->GetComponent<SceneDriver>();
     for (const auto& s : driver.steps) EXPECT_FALSE(s.failed) << s.kind;
 }
