@@ -7,6 +7,7 @@
 #include "combat/ai/cover_point_manager.hpp"
 #include "combat/weapons/weapon_tlz.hpp"
 #include "battle/ui/base_layout.hpp"
+#include "battle/ui/guide_panel.hpp"
 #include "battle/ui/hks_layout.hpp"
 #include "battle/ui/slmt_layout.hpp"
 #include "core/display_object_manager.hpp"
@@ -426,6 +427,7 @@ void BattleController::Read(eng::FieldReader& f) {
     f.Field("explosionForce", explosionForce);
     f.Field("hjc", hjc);
     f.Field("coverManager", coverManager);
+    f.Field("guidePanel", guidePanel);
 }
 
 // ---------------------------------------------------------------- map places

@@ -34,6 +34,7 @@ class TipLayout;
 class SelectLayout;
 class SlmtLayout;
 class CoverPointManager;
+class GuidePanel;
 class WeaponTLZ;
 class HotWheel;
 
@@ -90,6 +91,8 @@ class BattleController : public eng::Component {
     eng::Handle<SelectLayout> sltLayout;
     // The AI reaches the battle's cover points through this.
     eng::Handle<CoverPointManager> coverManager;
+    // The new player's guide: the boss countdown and the pickups show its two steps.
+    eng::Handle<GuidePanel> guidePanel;
     // The toast labels; each sits in a parent that is shown, scaled and hidden as a whole.
     eng::Handle<eng::UiText> textToast;
     eng::Handle<eng::UiText> textToastMain;

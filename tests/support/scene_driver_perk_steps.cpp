@@ -1,10 +1,11 @@
 // The scene driver's steps for skills and perks, standing in for the level-up and perk
 // layouts in fixture scenes: a unit given skills by class name, perk cards picked for the
-// battle unit, pool skills learned.
+// battle unit, pool skills learned; and a unit made to outlast the volleys aimed at it.
 //   {"kind": "skills", "unit": "Battle/Units/Ally",
 //    "skills": [{"class": "GuardRegenSkill", "level": 2}]}
 //   {"kind": "perks", "options": ["bomb_1", "storm_great"]}
 //   {"kind": "learn", "index": 7}
+//   {"kind": "maxHp", "unit": "Battle/Units/Bandit", "add": 100000}
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "battle/battle_controller.hpp"
 #include "core/unit.hpp"
+#include "core/unit_attributes.hpp"
 #include "skills/config_factory.hpp"
 #include "skills/perks/perk_option.hpp"
 #include "skills/perks/perk_system.hpp"
@@ -119,6 +121,24 @@ const StepKind kLearn("learn", [](eng::FieldReader& f) -> Action {
         BattleUnit(c);
         PerkSystem& perks = PerkSystem::GetInstance();
         perks.LearnSkill(perks.GetSkillPool()[static_cast<std::size_t>(index)]);
+    };
+});
+
+// More maximum hit points (and as many more current ones), so that a target of the perks'
+// volleys stands through every one of them.
+const StepKind kMaxHp("maxHp", [](eng::FieldReader& f) -> Action {
+    std::string unit;
+    int add = 0;
+    f.Field("unit", unit);
+    f.Field("add", add, {1, 100000000});
+    if (unit.empty()) f.Fail("unit", "must name a unit by its path from the scene's roots");
+    if (add < 1) f.Fail("add", "must add at least one hit point");
+    return [unit, add](StepContext& c) {
+        Unit& u = c.UnitAt(unit);
+        if (!u.attributes)
+            throw SceneDriverError("scene driver step " + c.step + ": '" + unit +
+                                   "' has no record yet");
+        u.attributes->AddMaxHp(add);
     };
 });
 

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The "perks" fixture in a real window under a virtual X server, run by the fixture runner with
-# its scene driver: the hero's perk cards picked, the screenshot must show the two great
-# lightning storms ahead of and behind the hero, its flame hood, the caltrop and the mine it
-# left on either side, and the strike coming down where it started (its warning mark and its
-# bolt). Skipped where there is no xvfb-run.
+# its scene driver, in two screenshots. First the hero's field cards picked: the shot must show
+# the two great lightning storms ahead of and behind the hero, its flame hood, the caltrop and
+# the mine it left on either side, and the strike coming down where it started (its warning mark
+# and its bolt). Then the volley cards picked and the two pool perks no card offers learned: the
+# shot must show every volley the hero throws, the flying blades growing over it and the knives
+# flying out to both sides above all, then the swords, palm blasts, falling and twin wheels on
+# both sides and the guard ahead. Skipped where there is no xvfb-run.
 set -u
 runner="${2:?usage: perks_window.sh <path-to-jianghu> <path-to-scene_driver_runner>}"
 here=$(cd "$(dirname "$0")" && pwd)
@@ -104,6 +107,99 @@ print(f"screenshot {w}x{h}, {ppu:.1f} px a unit, hero at {(hx - ox) / ppu:.2f} u
       ", ".join(f"{k} {v}" for k, v in found.items()))
 if abs(hx - ox) > 0.3 * ppu:
     raise SystemExit("the hero is not where it started")
+missing = [k for k, v in found.items() if v < least[k]]
+if missing:
+    raise SystemExit("not seen: " + ", ".join(missing))
+PYEOF
+rc=$?
+if [ "$rc" -ne 0 ]; then
+  exit 1
+fi
+
+# The volleys: the cards are picked and the two pool perks learned at 1.6 s with the hero put
+# back where it started, the palm cards at 1.85 s, and every perk throws on its first frame
+# after. At 1.97 s the blades are still growing where they wait over the hero (10 up), the
+# knives have flown about half the screen out on both sides, three each, level, rising and
+# falling, and the palm blasts have just left.
+shot="perks_volleys.png"
+frames=118
+out=$(env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
+      ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout 120 \
+      xvfb-run -a -s "-screen 0 1280x720x24" "$runner" --fixture perks --frames "$frames" \
+      --data-dir "$data" --screenshot "$shot" \
+      --mark Battle/Places/Field --mark Battle/Units/Hero 2>&1)
+rc=$?
+if [ "$rc" -ne 0 ]; then
+  echo "$out" | grep -v "combat text" | tail -20
+  echo "the runner exited with $rc"
+  exit 1
+fi
+if echo "$out" | grep -q "scene driver step"; then
+  echo "$out" | grep "scene driver step" | head -5
+  echo "a scene driver step failed"
+  exit 1
+fi
+png=$(find "$data" -name "$shot" | head -1)
+if [ -z "$png" ]; then
+  echo "no screenshot of the volleys was written"
+  exit 1
+fi
+origin=$(echo "$out" | awk '$1 == "mark" && $2 == "Battle/Places/Field" {print $3, $4, $5}')
+hero=$(echo "$out" | awk '$1 == "mark" && $2 == "Battle/Units/Hero" {print $3, $4}')
+if [ -z "$origin" ] || [ -z "$hero" ]; then
+  echo "the runner did not say where the field and the hero stand"
+  exit 1
+fi
+
+# Each volley by its own colour, each side apart: the blades' teal, the knives' yellow (close to
+# the storms' bolts, so tightly matched) and their dark red grips, the swords' blue, the palms'
+# amber, the guard's violet, the twin wheels' crimson, the falling wheels' copper.
+python3 - "$here" "$png" $origin $hero <<'PYEOF'
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_tools import read_png
+
+w, h, bpp, rows = read_png(sys.argv[2])
+ox, oy, ppu = map(float, sys.argv[3:6])
+hx, hy = map(float, sys.argv[6:8])
+
+def near(c, ref, tol):
+    return all(abs(a - b) <= tol for a, b in zip(c, ref))
+
+def count(x0, x1, y0, y1, test):
+    """Pixels passing the test in the box, given in units from the hero's start (y up)."""
+    px0, px1 = sorted((int(ox + x0 * ppu), int(ox + x1 * ppu)))
+    py0, py1 = sorted((int(oy - y0 * ppu), int(oy - y1 * ppu)))
+    n = 0
+    for y in range(max(0, py0), min(h - 1, py1) + 1):
+        line = rows[y]
+        for x in range(max(0, px0), min(w - 1, px1) + 1):
+            if test(tuple(line[x * bpp:x * bpp + 3])):
+                n += 1
+    return n
+
+blade = lambda c: near(c, (0x00, 0xe5, 0xc0), 16)
+knife = lambda c: near(c, (0xff, 0xe0, 0x66), 5)
+grip = lambda c: near(c, (0x7a, 0x2a, 0x2a), 12)
+colour = lambda ref: (lambda c: near(c, ref, 10))
+
+found = {"blades": count(-1, 1, 8, 12, blade)}
+least = {"blades": 40}
+sides = {"behind": (-15, -0.5), "ahead": (0.5, 15)}
+kinds = [("knives", knife, 150), ("grips", grip, 40),
+         ("swords", colour((0x3f, 0xa7, 0xff)), 100), ("palms", colour((0xff, 0xb0, 0x00)), 1500),
+         ("twin wheels", colour((0xff, 0x2f, 0x6d)), 200),
+         ("falling wheels", colour((0xc8, 0x75, 0x33)), 500)]
+for side, (x0, x1) in sides.items():
+    for name, test, n in kinds:
+        found[name + " " + side] = count(x0, x1, -4, 9, test)
+        least[name + " " + side] = n
+found["guard ahead"] = count(0.5, 4, 0, 5, colour((0x9a, 0x7b, 0xff)))
+least["guard ahead"] = 60
+print(f"volleys {w}x{h}, hero at {(hx - ox) / ppu:.2f} units: " +
+      ", ".join(f"{k} {v}" for k, v in found.items()))
+if abs(hx - ox) > 0.3 * ppu:
+    raise SystemExit("the hero is not back where it started")
 missing = [k for k, v in found.items() if v < least[k]]
 if missing:
     raise SystemExit("not seen: " + ", ".join(missing))

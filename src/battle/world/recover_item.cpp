@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/battle_controller.hpp"
+#include "battle/ui/guide_panel.hpp"
 #include "core/damage_flags.hpp"
 #include "core/template_library.hpp"
 #include "core/text_table.hpp"
@@ -111,6 +112,9 @@ void RecoverItem::Arrive() {
     if (BattleController* bc = BattleController::instance) bc->hksVal += hksVal;
     PickSkin();
     ApplyEffect();
+    // The first pickup of a battle explains the gauge it just filled (once, unless dismissed).
+    if (BattleController* bc = BattleController::instance)
+        if (GuidePanel* guide = bc->guidePanel.get()) guide->ShowSecondGuide();
 }
 
 void RecoverItem::ApplyEffect() {

@@ -4,6 +4,7 @@
 
 #include "battle/battle_fixture.hpp"
 #include "battle/ui/building_message_panel.hpp"
+#include "battle/ui/guide_panel.hpp"
 #include "battle/world/day_night_sky.hpp"
 #include "battle/world/drop_area.hpp"
 #include "battle/world/hazard_zone.hpp"
@@ -11,7 +12,9 @@
 #include "battle/world/tavern.hpp"
 #include "core/unit.hpp"
 #include "effects/entities/lightning_tjf.hpp"
+#include "engine/core/time.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_text.hpp"
 
 namespace {
@@ -41,6 +44,14 @@ TEST_F(BattleWorldSceneTest, ThePickupsAndThePitWorkInTheShippedBattle) {
     hero->transform().SetPosition(item->transform().position() + eng::Vec3{0, 0.05f, 0});
     for (int i = 0; i < 600 && bc.hksVal == gauge; ++i) Frames(1);
     EXPECT_EQ(bc.hksVal, gauge + item->hksVal);
+    // The battle's first pickup explains the gauge and holds the game until it is dismissed.
+    ASSERT_TRUE(bc.guidePanel);
+    EXPECT_TRUE(bc.guidePanel->shown());
+    EXPECT_EQ(eng::Time::timeScale, 0);
+    Frames(1);
+    bc.guidePanel->btnXWR->Click();
+    EXPECT_FALSE(bc.guidePanel->shown());
+    EXPECT_EQ(eng::Time::timeScale, BalanceConfig::gameSpeed);
 
     Unit* bandit = nullptr;
     for (eng::Object* o : bc.unitTr->children())

@@ -1,6 +1,7 @@
 // The scene driver's skill and perk steps: skills given by class name and level through the
 // roster's class table, perk cards picked for the battle unit in order (the same card when a
-// key comes again), pool skills learned by index, and the clear errors of each.
+// key comes again), pool skills learned by index, a target given more hit points, and the clear
+// errors of each.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -147,6 +148,8 @@ TEST_F(PerkStepsTest, UnknownNamesAndBadValuesAreClearErrorsWhenTheStepsAreRead)
          "level"},
         {R"([{"kind": "skills", "skills": [{"class": "GuardRegenSkill"}]}])", "unit"},
         {R"([{"kind": "skills", "unit": "ally", "skills": []}])", "skills"},
+        {R"([{"kind": "maxHp", "add": 100}])", "unit"},
+        {R"([{"kind": "maxHp", "unit": "ally", "add": 0}])", "add"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.steps);
@@ -180,6 +183,20 @@ TEST_F(PerkStepsTest, AStepThatCannotRunStopsWithoutGivingAnything) {
     EXPECT_EQ(Perks().throwPKMask, 0);
     EXPECT_TRUE(Perks().learnedSkills.empty());
     EXPECT_TRUE(ally.actSkills.empty());
+}
+
+TEST_F(PerkStepsTest, AVolleysTargetIsGivenMoreHitPointsOnceTheyAreThere) {
+    Unit& bandit = Body(1, {12, 0});
+    bandit.object().SetName("bandit");
+    const int maxHp = bandit.attributes->GetMaxHp();
+    const int hp = bandit.attributes->GetHp();
+    auto& driver = Driver(R"([{"kind": "maxHp", "at": 0, "unit": "bandit", "add": 5000},
+        {"kind": "maxHp", "at": 0, "unit": "nobody", "add": 5000}])");
+    Frames(1);
+    EXPECT_EQ(bandit.attributes->GetMaxHp(), maxHp + 5000);
+    EXPECT_EQ(bandit.attributes->GetHp(), hp + 5000);
+    EXPECT_FALSE(driver.steps[0].failed);
+    EXPECT_TRUE(driver.steps[1].failed);
 }
 
 }  // namespace

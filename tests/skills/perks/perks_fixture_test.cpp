@@ -1,7 +1,8 @@
 // The "perks" fixture as its driver plays it: the hero's cards picked (twin great storms, great
 // proximity mines, lasting caltrops, the wildfire hood), the caltrop perk learned once more,
 // the ally given its rest, the ally's fields dropped around the hero, and a strike where the
-// hero starts.
+// hero starts; then the volley cards picked and the two pool perks no card offers learned, with
+// a bandit on either side for the blades.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,13 @@
 #include <vector>
 
 #include "battle/battle_fixture.hpp"
+#include "combat/throws/throw_bjfj.hpp"
+#include "combat/throws/throw_fd.hpp"
+#include "combat/throws/throw_fhl.hpp"
+#include "combat/throws/throw_fj.hpp"
+#include "combat/throws/throw_hsy.hpp"
+#include "combat/throws/throw_hxs.hpp"
+#include "combat/throws/throw_pk.hpp"
 #include "core/template_library.hpp"
 #include "core/unit.hpp"
 #include "effects/entities/bomb.hpp"
@@ -25,6 +33,7 @@
 #include "engine/core/data.hpp"
 #include "engine/core/time.hpp"
 #include "skills/active/guard_regen_skill.hpp"
+#include "skills/perks/perk_option.hpp"
 #include "skills/perks/perk_system.hpp"
 #include "support/scene_driver.hpp"
 
@@ -58,6 +67,12 @@ class PerksFixtureTest : public battle_testing::BattleTest {
             for (eng::Object* c : o->children()) open.push_back(c);
         }
         return out;
+    }
+    template <class Kind>
+    std::size_t CountOwnedBy(const Unit& u) {
+        std::size_t n = 0;
+        for (Kind* k : All<Kind>()) n += k->owner.get() == &u;
+        return n;
     }
     template <class Kind>
     Kind* OwnedBy(const Unit& u) {
@@ -137,6 +152,59 @@ TEST_F(PerksFixtureTest, TheHeroStandsInItsPerksFieldsAndTheStrikeComesWhereItSt
 
     Frames(360);  // the next strikes, the fields coming back
     EXPECT_EQ(battle->hksVal, 160);
+    auto& driver = *scene.Find("Driver")->GetComponent<SceneDriver>();
+    for (const auto& s : driver.steps) EXPECT_FALSE(s.failed) << s.kind;
+}
+
+TEST_F(PerksFixtureTest, TheVolleyCardsArmTheHeroAndEveryVolleyFlies) {
+    Load();
+    Unit& hero = At("Hero");
+    Frames(95);  // 1.58 s: the field cards only
+    PerkSystem& perks = PerkSystem::GetInstance();
+    EXPECT_EQ(perks.learnedSkills.size(), 4u);
+    EXPECT_EQ(All<ThrowFD>().size(), 0u);
+
+    Frames(5);  // the volley cards picked at 1.6 s, the first volleys a frame later
+    EXPECT_EQ(perks.throwBJFJMask, 3);
+    EXPECT_EQ(perks.flyingKnifeMask, 3);
+    EXPECT_EQ(perks.speedMask, 3);
+    EXPECT_EQ(perks.moveSpeedMask, 3);
+    EXPECT_EQ(perks.throwPKMask, 0);  // the palm cards come at 1.85 s
+    // No card sets the masks of the two perks learned from the pool alone.
+    EXPECT_EQ(perks.innerPowerMask, 0);
+    EXPECT_EQ(perks.throwFHLMask, 0);
+    ASSERT_TRUE(perks.repeatOption);
+    EXPECT_EQ(perks.repeatOption->count, 2);  // the repeatable blade card, picked twice
+    ASSERT_TRUE(perks.dodgeOption);
+    // Three blades (the card's count 2), six knives, two swords, two falling wheels, the guard
+    // and two twin wheels.
+    EXPECT_EQ(CountOwnedBy<ThrowBJFJ>(hero), 3u);
+    EXPECT_EQ(CountOwnedBy<ThrowFD>(hero), 6u);
+    EXPECT_EQ(CountOwnedBy<ThrowFJ>(hero), 2u);
+    EXPECT_EQ(CountOwnedBy<ThrowFHL>(hero), 2u);
+    EXPECT_EQ(CountOwnedBy<ThrowHSY>(hero), 1u);
+    EXPECT_EQ(CountOwnedBy<ThrowHXS>(hero), 2u);
+    EXPECT_EQ(CountOwnedBy<ThrowPK>(hero), 0u);
+    const float x = hero.transform().position().x;
+    int ahead = 0, behind = 0;
+    for (ThrowFD* knife : All<ThrowFD>()) (knife->transform().position().x > x ? ahead : behind)++;
+    EXPECT_EQ(ahead, 3);
+    EXPECT_EQ(behind, 3);
+
+    Frames(15);  // 1.92 s: the palm cards, the great blast ahead and behind
+    EXPECT_EQ(perks.throwPKMask, 3);
+    std::vector<ThrowPK*> palms = All<ThrowPK>();
+    ASSERT_EQ(palms.size(), 2u);
+    EXPECT_NE(palms[0]->transform().position().x > x, palms[1]->transform().position().x > x);
+    const auto& pool = perks.GetSkillPool();
+    struct Level {
+        std::size_t pool;
+        int level;
+    } levels[] = {{0, 3}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 1}, {6, 1}};
+    for (const Level& l : levels) EXPECT_EQ(pool[l.pool]->level, l.level) << "pool " << l.pool;
+    EXPECT_EQ(perks.learnedSkills.size(), 11u);
+
+    Frames(300);  // the volleys go on over the bandits, made to outlast them
     auto& driver = *scene.Find("Driver")->GetComponent<SceneDriver>();
     for (const auto& s : driver.steps) EXPECT_FALSE(s.failed) << s.kind;
 }
