@@ -42,6 +42,7 @@ class WavesTest : public HeroBattleTest {
         panel->AddComponent<eng::UiRect>();
         toast = &Label("TextToast", panel);
         b.textToast = toast;
+        mainToast = b.textToastMain.get();
         hero().invincibleTime = 1e9f;
         b.canControl = control;
         return b;
@@ -76,6 +77,7 @@ class WavesTest : public HeroBattleTest {
 
     TemplateLibrary* library = nullptr;
     eng::UiText* toast = nullptr;
+    eng::UiText* mainToast = nullptr;
 };
 
 }  // namespace battle_testing

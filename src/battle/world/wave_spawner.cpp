@@ -70,6 +70,12 @@ eng::Routine WaveSpawner::Arrival(eng::Handle<WaveSpawner> self) {
 void WaveSpawner::Update() {
     if (!hasEm || !awake) return;
     timer += eng::Time::deltaTime;
+    // The pace's own fighter comes first: at an interval of 5 s or less the timer never
+    // gets past the first fighter's 5 s, so such a zone never announces one.
+    if (timer > float(intervalTmp)) {
+        timer = 0;
+        SpawnEnemy();
+    }
     if (timer > kFirstSpawn && !announced) {
         announced = true;
         if (Unit* first = SpawnEnemy())
@@ -79,10 +85,6 @@ void WaveSpawner::Update() {
                     text.replace(at, 3, BattleController::DisplayName(*first));
                 bc->ShowToast(text, ToastColor::Normal);
             }
-    }
-    if (timer > float(intervalTmp)) {
-        timer = 0;
-        SpawnEnemy();
     }
 }
 
