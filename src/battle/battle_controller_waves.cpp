@@ -87,7 +87,14 @@ Unit* BattleController::SpawnEnemy(int index, bool boss) {
         return nullptr;
     }
     const TemplateLibrary& library = *TemplateLibrary::instance;
-    const eng::TemplateRef& ref = boss ? library.GetBoss(index) : library.GetUnit(index);
+    const auto& list = boss ? library.boss : library.units;
+    if (index < 0 || std::size_t(index) >= list.size() || list[std::size_t(index)].empty()) {
+        // A scene without that template sends no one rather than stopping the battle.
+        eng::Log::Error("battle", "the template library has no ", boss ? "boss" : "unit",
+                        " template at position ", index, " (it holds ", list.size(), ")");
+        return nullptr;
+    }
+    const eng::TemplateRef& ref = list[std::size_t(index)];
     eng::Object* o = scene().Instantiate(ref.name, units);
     auto* unit = o->GetComponent<Unit>();
     if (!unit) {

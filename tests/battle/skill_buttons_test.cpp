@@ -134,7 +134,7 @@ TEST_F(SkillButtonsTest, JHeldToAFullChargeReleasesAndTheLaterKeyUpDoesNothing) 
     EXPECT_EQ(charge->chargeRate, 1.0f);
     const int frames = FramesUntil([&] { return !charge->charging; });
     EXPECT_NEAR(frames / 60.0f * BalanceConfig::gameSpeed, 1.0f, 0.05f);  // a game second
-    EXPECT_FALSE(Casting());  // released
+    EXPECT_FALSE(Casting());                                              // released
     EXPECT_EQ(charge->ChargeFill(), 0.0f);
     EXPECT_FALSE(charge->started);
     mainToast->SetText("");

@@ -8,8 +8,8 @@
 #include "core/player_registry.hpp"
 #include "core/unit.hpp"
 #include "core/unit_attributes.hpp"
-#include "engine/physics/box_collider.hpp"
 #include "engine/core/instantiate.hpp"
+#include "engine/physics/box_collider.hpp"
 #include "waves_fixture.hpp"
 
 namespace {
@@ -162,6 +162,16 @@ TEST_F(WaveSpawnerTest, WithoutNearPointsTheZoneSpawnsNothingAndKeepsTheNightPoi
     EXPECT_EQ(bc->nearPosTr.get(), kept);
     EXPECT_EQ(ZoneFighters(), 0);
     EXPECT_NE(toast->text().find("Entering"), std::string::npos);
+}
+
+TEST_F(WaveSpawnerTest, ATemplateTheLibraryDoesNotHoldSendsNoOne) {
+    Point(1);
+    Point(2);
+    zone->enemyIndex = 9;
+    EXPECT_EQ(zone->SpawnEnemy(), nullptr);
+    Enter();
+    Play(20);
+    EXPECT_EQ(ZoneFighters(), 0);
 }
 
 TEST_F(WaveSpawnerTest, WithItsFlagOffTheZoneGreetsAndTakesLeaveButSendsNoOne) {

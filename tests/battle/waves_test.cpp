@@ -41,9 +41,9 @@ TEST_F(WavesTest, CapTable) {
         int filledTo;  // children of the unit container before the batch
         int expected;  // after the batch
     };
-    for (const Case c : {Case{"the batch stops at the cap", 70, 100},
-                         Case{"a full container takes none", 100, 100},
-                         Case{"room for all forty", 10, 50}}) {
+    for (const Case c :
+         {Case{"the batch stops at the cap", 70, 100},
+          Case{"a full container takes none", 100, 100}, Case{"room for all forty", 10, 50}}) {
         SCOPED_TRACE(c.what);
         if (!bc) Battle();
         // Everyone but the hero goes.
@@ -131,7 +131,8 @@ TEST_F(WavesTest, TheLevelOneZonesJoinTheWavesInChildOrder) {
     bc->enemyArea = scene.CreateObject("EnemyArea", root);
     WaveSpawner* zones[5];
     const char* names[5] = {"西野", BattleController::kLevelOneZones[0], "石桥",
-                            BattleController::kLevelOneZones[1], BattleController::kLevelOneZones[2]};
+                            BattleController::kLevelOneZones[1],
+                            BattleController::kLevelOneZones[2]};
     for (int i = 0; i < 5; ++i) {
         zones[i] = &scene.CreateObject(names[i], bc->enemyArea.get())->AddComponent<WaveSpawner>();
         zones[i]->hasEm = i == 2;
@@ -173,6 +174,19 @@ TEST_F(WavesTest, ASingleDropPointIsUsedAndNoneLeavesTheUnitWhereItsTemplatePuts
     EXPECT_NE(bc->SpawnEnemy(0, false), nullptr);
 }
 
+TEST_F(WavesTest, ATemplateTheLibraryDoesNotHoldSendsNoOne) {
+    Battle(2);
+    library->boss.clear();
+    const int before = UnitCount();
+    EXPECT_EQ(bc->SpawnEnemy(7, false), nullptr);
+    EXPECT_EQ(bc->SpawnEnemy(-1, false), nullptr);
+    EXPECT_EQ(bc->SpawnEnemy(0, true), nullptr);
+    // The countdown goes on without the boss.
+    Frames(2);
+    EXPECT_EQ(bc->bossIndex, 1);
+    EXPECT_EQ(UnitCount(), before);
+}
+
 // Real seconds between two wave turns: k (day 2, evening 1, night 0.5) times f (1.8 at
 // difficulty 1, else 1.2).
 TEST_F(WavesTest, IntervalTable) {
@@ -181,7 +195,8 @@ TEST_F(WavesTest, IntervalTable) {
     const float expected[3][3] = {{2.4f, 1.2f, 0.6f}, {3.6f, 1.8f, 0.9f}, {2.4f, 1.2f, 0.6f}};
     for (int level = 0; level < 3; ++level)
         for (int time = 0; time < 3; ++time) {
-            SCOPED_TRACE("level " + std::to_string(level) + ", time of day " + std::to_string(time));
+            SCOPED_TRACE("level " + std::to_string(level) + ", time of day " +
+                         std::to_string(time));
             PlayerData::GetInstance()->gameMode = level;
             sky.skyRealStatus = time;
             EXPECT_NEAR(bc->WaveInterval() / BalanceConfig::gameSpeed, expected[level][time], 1e-5);

@@ -100,7 +100,8 @@ void ChargeButton::Release(bool fullCharge) {
         charging = false;
         FSM* machine = HeroMachine(*bc);
         if (fill_ < kShortestCharge) {
-            bc->ShowMainToast(TextTable::GetText(kTooShortKey), {1.0f, 60 / 255.0f, 60 / 255.0f, 1});
+            bc->ShowMainToast(TextTable::GetText(kTooShortKey),
+                              {1.0f, 60 / 255.0f, 60 / 255.0f, 1});
             if (machine) machine->RemoveSkillState();
             if (s) s->AddEnergy(float(s->energyNeeded));
             return;

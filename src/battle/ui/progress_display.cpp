@@ -59,8 +59,8 @@ void ProgressDisplay::Update() {
 void ProgressDisplay::DrawRow(std::size_t i, Unit& unit) {
     UnitAttributes* record = unit.attributes.get();
     eng::UiImage* bar = At(progress, i);
-    if (eng::UiImage* portrait = At(head, i); portrait && record && !record->portrait.empty() &&
-                                              portrait->sprite() != record->portrait)
+    if (eng::UiImage* portrait = At(head, i);
+        portrait && record && !record->portrait.empty() && portrait->sprite() != record->portrait)
         portrait->SetSprite(record->portrait);
     if (eng::Object* row = RowOf(bar)) row->SetActive(true);
     if (eng::UiText* distance = At(textDiss, i)) {

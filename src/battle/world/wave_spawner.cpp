@@ -9,6 +9,7 @@
 #include "core/text_table.hpp"
 #include "core/unit.hpp"
 #include "core/unit_attributes.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/collider.hpp"
@@ -100,7 +101,15 @@ eng::Object* WaveSpawner::PickNearPoint() {
 Unit* WaveSpawner::SpawnEnemy() {
     eng::Object* point = PickNearPoint();
     if (!point) return nullptr;  // nowhere to put it
-    const eng::TemplateRef& ref = TemplateLibrary::Get().GetUnit(enemyIndex);
+    const auto& units = TemplateLibrary::Get().units;
+    if (enemyIndex < 0 || std::size_t(enemyIndex) >= units.size() ||
+        units[std::size_t(enemyIndex)].empty()) {
+        // A configuration fault of the scene: said, and the zone sends no one.
+        eng::Log::Error("battle", "spawn zone '", name(), "': no unit template at position ",
+                        enemyIndex, " (the library holds ", units.size(), ")");
+        return nullptr;
+    }
+    const eng::TemplateRef& ref = units[std::size_t(enemyIndex)];
     eng::Object* o = scene().Instantiate(ref.name, point->transform().position());
     auto* unit = o->GetComponent<Unit>();
     if (!unit) {
