@@ -60,7 +60,7 @@ w, h, bpp, rows = read_png(sys.argv[1])
 # The enemies' hit-point bars in their side's red, anywhere in the battle.
 bars = count(rows, bpp, (0, 0, w, h), (255, 94, 88), 12)
 # The countdown: its yellow letters in a band at the top centre.
-countdown = count(rows, bpp, (w // 2 - 300, 10, w // 2 + 300, 70), (0xff, 0xd8, 0x4a), 30)
+countdown = count(rows, bpp, (w // 2 - 300, 56, w // 2 + 300, 110), (0xff, 0xd8, 0x4a), 30)
 # The skill button (55 px around its centre, 365 px from the right, 110 px up): the filled
 # part of its icon in blue, the rest in the dim picture.
 cx, cy = w - 365, h - 110
