@@ -8,6 +8,7 @@
 #include "battle/ui/charge_button.hpp"
 #include "battle/ui/progress_display.hpp"
 #include "battle/ui/skill_button.hpp"
+#include "battle/world/day_night_sky.hpp"
 #include "battle/world/wave_spawner.hpp"
 #include "battle_fixture.hpp"
 #include "core/player_data.hpp"
@@ -56,6 +57,9 @@ TEST_F(WavesSceneTest, NineZonesWithNearPointsAndFightersOfTheirOwn) {
         EXPECT_FALSE(marker->activeSelf());
     // Level 0 sends the scene's own wave zones.
     EXPECT_FALSE(bc->ems.empty());
+    // The waves keep time by the world's sky.
+    ASSERT_NE(scene.Find("World/Sky"), nullptr);
+    EXPECT_EQ(bc->dayNightSky.get(), scene.Find("World/Sky")->GetComponent<DayNightSky>());
 }
 
 TEST_F(WavesSceneTest, TheMiddleDifficultySwitchesOnItsThreeZones) {
