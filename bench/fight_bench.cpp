@@ -2,7 +2,9 @@
 // its brain on), run at the battle's game speed. Each benchmark iteration is one frame; after a
 // second of warm-up it times 600 frames (10 s of play) and reports the mean and the worst frame
 // in milliseconds, the resident memory in megabytes and the trigger pairs the physics follows.
-// N = 50, 200 and 1000.
+// N = 50, 200 and 1000. The `battle` case runs the battle scene itself once the opening has
+// handed control over: the wave units topped up to the unit cap, every spawn zone sending its
+// fighters, and the hero (untouchable, so the run lasts) inside a zone.
 //
 //   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DJIANGHU_BENCH=ON
 //   -DJIANGHU_TESTS=OFF cmake --build build/bench --target fight_bench && SDL_AUDIODRIVER=dummy
@@ -16,6 +18,7 @@
 #include <string>
 
 #include "battle/battle_controller.hpp"
+#include "battle/world/wave_spawner.hpp"
 #include "core/balance_config.hpp"
 #include "core/message_bus.hpp"
 #include "core/player_data.hpp"
@@ -126,7 +129,56 @@ void BM_FightFrame(benchmark::State& state) {
     ResetGameWide();
 }
 
+void BM_BattleFrame(benchmark::State& state) {
+    eng::Log::SetLevel(eng::LogLevel::Error);
+    ResetGameWide();
+    eng::Time::Reset();
+    eng::Random::Seed(2024);
+    eng::Storage::SetDataDir("/tmp/jianghu-fight-bench");
+    {
+        eng::Scene scene;
+        scene.Load("battle");
+        BattleController& battle = *BattleController::instance;
+        // Every zone sends fighters, including the one the hero starts in.
+        for (eng::Object* o : battle.enemyArea->children())
+            if (auto* zone = o->GetComponent<WaveSpawner>()) zone->hasEm = true;
+        for (int i = 0; i < 60 * 30 && !battle.canControl; ++i) scene.Step(kFrame);
+        if (Unit* hero = battle.btlUnit.get()) hero->invincibleTime = 1e9f;
+        while (static_cast<int>(battle.unitTr->children().size()) < BattleController::kUnitCap)
+            if (!battle.SpawnEnemy(0, false)) break;
+        for (int i = 0; i < kWarmUpFrames; ++i) scene.Step(kFrame);
+
+        double total = 0, worst = 0;
+        int frames = 0;
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            scene.Step(kFrame);
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
+            total += ms;
+            worst = std::max(worst, ms);
+            ++frames;
+        }
+        int zoneFighters = 0;
+        for (eng::Object* o : scene.roots())
+            if (o->GetComponent<Unit>()) ++zoneFighters;
+        state.counters["mean_ms"] = frames ? total / frames : 0;
+        state.counters["worst_ms"] = worst;
+        state.counters["rss_MB"] = ResidentMegabytes();
+        state.counters["units"] = static_cast<double>(battle.unitTr->children().size());
+        state.counters["zone_fighters"] = zoneFighters;
+        scene.Clear();
+    }
+    ResetGameWide();
+}
+
 }  // namespace
+
+BENCHMARK(BM_BattleFrame)
+    ->Name("battle")
+    ->Iterations(kTimedFrames)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_FightFrame)
     ->Arg(50)

@@ -7,12 +7,17 @@
 #include "combat/ai/cover_point_manager.hpp"
 #include "combat/weapons/weapon_tlz.hpp"
 #include "battle/ui/base_layout.hpp"
-#include "battle/ui/guide_panel.hpp"
 #include "battle/ui/hks_layout.hpp"
 #include "battle/ui/slmt_layout.hpp"
 #include "core/display_object_manager.hpp"
 #include "battle/ui/select_layout.hpp"
 #include "battle/ui/tip_layout.hpp"
+#include "battle/ui/charge_button.hpp"
+#include "battle/ui/guide_panel.hpp"
+#include "battle/ui/progress_display.hpp"
+#include "battle/ui/skill_button.hpp"
+#include "battle/world/day_night_sky.hpp"
+#include "battle/world/wave_spawner.hpp"
 #include "combat/states/fsm.hpp"
 #include "combat/weapons/weapon.hpp"
 #include "core/balance_config.hpp"
@@ -69,6 +74,7 @@ void BattleController::Awake() {
     BindButtons();
     if (eng::UiButton* change = btnChange.get())
         if (!PlayerData::GetInstance()->secondWeapon) change->object().SetActive(false);
+    CollectSpawnZones();
     ApplyDifficultyStart();
     ApplyAudioSettings();
     SetUpCaptions();
@@ -146,6 +152,12 @@ void BattleController::Start() {
     BuildPlaces();
     BindUnitRecords();
     BindClick(hksBtn.get(), *this, &BattleController::OnSkillGaugeClicked);
+    if (!dayNightSky)
+        for (eng::Object* root : scene().roots())
+            if (auto* sky = root->GetComponentInChildren<DayNightSky>(true)) {
+                dayNightSky = sky;
+                break;
+            }
     if (eng::UiButton* exit = btnExit.get())
         if (auto* t = exit->object().GetComponentInChildren<eng::UiText>(true))
             TextTable::SetTranslatedText(*t, kExitText);
@@ -211,7 +223,7 @@ void BattleController::HandControlOver() {
     if (Unit* hero = btlUnit.get()) hero->invincibleTime = 0;
     if (eng::Object* shrink = startEffect.get()) scene().Destroy(shrink);
     canControl = true;
-    // The enemy waves start here once the battle has them.
+    StartWaves();
 }
 
 void BattleController::BindUnitRecords() {
@@ -257,6 +269,7 @@ void BattleController::Update() {
         return;
     }
     ReadKeyboard();
+    UpdateBossCountdown();
 }
 
 eng::Routine BattleController::FailureAfter(eng::Handle<BattleController> self) {
@@ -427,7 +440,14 @@ void BattleController::Read(eng::FieldReader& f) {
     f.Field("explosionForce", explosionForce);
     f.Field("hjc", hjc);
     f.Field("coverManager", coverManager);
+    f.Field("enemyArea", enemyArea);
+    f.Field("nearPosTr", nearPosTr);
+    f.Field("dayNightSky", dayNightSky);
+    f.Field("progressDisplay", progressDisplay);
     f.Field("guidePanel", guidePanel);
+    f.Field("btnChargeBtn", btnChargeBtn);
+    f.Field("btnSkillBtn", btnSkillBtn);
+    f.Field("hjcBl", hjcBl);
 }
 
 // ---------------------------------------------------------------- map places

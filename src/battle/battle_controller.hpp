@@ -37,6 +37,11 @@ class CoverPointManager;
 class GuidePanel;
 class WeaponTLZ;
 class HotWheel;
+class WaveSpawner;
+class DayNightSky;
+class ProgressDisplay;
+class SkillButton;
+class ChargeButton;
 
 // Colour kinds of the small toast.
 enum class ToastColor : int { Normal = 0, Yellow = 1, Red = 2 };
@@ -96,6 +101,18 @@ class BattleController : public eng::Component {
     // The toast labels; each sits in a parent that is shown, scaled and hidden as a whole.
     eng::Handle<eng::UiText> textToast;
     eng::Handle<eng::UiText> textToastMain;
+    // The container of the enemy spawn zones (children 0 to 8).
+    eng::Handle<eng::Object> enemyArea;
+    // Where enemies appear at night: a near point of the zone the hero entered last; may be none.
+    eng::Handle<eng::Object> nearPosTr;
+    // The sky whose time of day paces the waves; the world's own sky when the scene leaves it
+    // unset.
+    eng::Handle<DayNightSky> dayNightSky;
+    // The boss tracker; may be absent.
+    eng::Handle<ProgressDisplay> progressDisplay;
+    // The active skill's two buttons; the held weapon's skill shows one of them.
+    eng::Handle<ChargeButton> btnChargeBtn;
+    eng::Handle<SkillButton> btnSkillBtn;
 
     // --- HUD links (each optional) ---
     eng::Handle<eng::UiText> textHP, textHdd, textAtk, textNl, textWF, textFF, textCrt, textCrtS,
@@ -127,6 +144,16 @@ class BattleController : public eng::Component {
     float bianQing = 0;
     // Every hit-point change is multiplied by this (bosses can switch damage off with 0).
     float hjc = 1;
+    // When set, every boss that comes switches damage off (hjc 0).
+    bool hjcBl = false;
+    // The spawn zones that feed the waves, in child order.
+    std::vector<eng::Handle<WaveSpawner>> ems;
+    // The zone the next wave turn draws from.
+    int nextZoneIndex = 0;
+    // Bosses so far (0 to 3), the real seconds left until the next one, and the rest after one.
+    int bossIndex = 0;
+    float bossCountdown = 0;
+    float bossRest = 0;
     // Player input steers the battle unit only while this is set.
     bool canControl = false;
     // Spirit stones at the start, so the result can tell what this battle earned.
@@ -234,6 +261,31 @@ class BattleController : public eng::Component {
     // configuration factory builds for its name. Not moved, and the spawn cap does not apply.
     Unit* SpawnUnit(int index);
 
+    // --- Waves and bosses ---
+    // The unit container refuses wave spawns once it holds this many.
+    static constexpr int kUnitCap = 100;
+    // Units of template 0 that pour in when the player gets control.
+    static constexpr int kOpeningWave = 40;
+    static constexpr int kBossCount = 3;
+    // The zones the middle difficulty switches on for the waves.
+    static constexpr const char* kLevelOneZones[3] = {"渡口", "十字坡", "东野"};
+    // Text keys of the countdown and the boss toast; the blank message.
+    static constexpr const char* kCountdownKey = "wave_boss_countdown";
+    static constexpr const char* kBossToastKey = "wave_boss_toast";
+    static constexpr const char* kBlankMessage = "";
+    // A copy of units[index] (or boss[index]) under the unit container at a drop point, or at
+    // the night point after dark. Waves are refused at the cap (none); bosses are not.
+    Unit* SpawnEnemy(int index, bool boss);
+    // Starts the wave routine (the opening does when it hands control over): 2 game s later
+    // the opening batch, then one unit of the current zone a turn until every zone ran out.
+    eng::RoutineHandle StartWaves();
+    // Game seconds between two wave turns at the present time of day and difficulty.
+    float WaveInterval() const;
+    // The time of day of the battle's sky: 0 day, 1 evening, 2 night (day without a sky).
+    int TimeOfDay() const;
+    // A unit's name as the player reads it.
+    static std::string DisplayName(const Unit& unit);
+
     // --- Weapon effects the battle outlives ---
     // The lightning staff's slow on a struck unit: after 0.6 s the bolt goes and the staff
     // (while it exists) turns spent; 3 s later the unit gets both amounts back in full. Run
@@ -265,6 +317,11 @@ class BattleController : public eng::Component {
     void RefreshReadyMarkers();
     void ReadKeyboard();
     void EndWalkOnRelease();
+    void CollectSpawnZones();
+    void UpdateBossCountdown();
+    void SetMessage(const std::string& text);
+    void BindSkillButtons(Weapon& held);
+    static eng::Routine WaveRoutine(eng::Handle<BattleController> self);
     eng::Animator* GaugeAnimator() const;
     // Runs a size change: start + clamp(p / d) × (end − start) as p goes from 0 to d.
     eng::TweenHandle RunCameraSize(float from, float to, float seconds);

@@ -214,7 +214,7 @@ void BattleController::ChangeWeapon() {
     held->ShowOrHide(true);
     held->BindUnit(hero);
     hero->currentWeapon = held;
-    // The skill buttons follow the held weapon's active skill once the battle has them.
+    BindSkillButtons(*held);
 }
 
 void BattleController::EquipAccessory() {

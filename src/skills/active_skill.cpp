@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/battle_controller.hpp"
+#include "battle/ui/charge_button.hpp"
 #include "combat/states/fsm.hpp"
 #include "core/game_util.hpp"
 #include "core/player_registry.hpp"
@@ -17,6 +18,10 @@ bool ActiveSkill::BeginCast(Unit* castTarget) {
     targetsWithDistance.clear();
     targets.clear();
     return true;
+}
+
+void ActiveSkill::StartButtonCooldown() {
+    if (ChargeButton* button = chargeButton.get()) button->StartCharging();
 }
 
 float ActiveSkill::GetEnergyRatio() const {

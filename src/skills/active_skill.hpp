@@ -61,9 +61,8 @@ class ActiveSkill : public Skill {
     float GetEnergyRatio() const;
     void ResetChargeTimer() { energy = 0; }
     // Starts the fill of the skill's charge button after a cast the button did not start (a
-    // skill queued in the air goes off on landing). No charge button exists yet, so nothing
-    // is bound and nothing fills.
-    void StartButtonCooldown() {}
+    // skill queued in the air goes off on landing); nothing without a charge button.
+    void StartButtonCooldown();
     // Never leaves a negative cooldown; the unit passes -1 every unit tick.
     void AddCooldown(float amount);
     // The skill state's exit comes through here.
