@@ -21,6 +21,9 @@ SkillOrbVolley::SkillOrbVolley() {
 }
 
 eng::Object& SkillOrbVolley::MountOf(Unit& unit) {
+    // On the body, which turns with the unit, or else on the unit's own object.
+    if (eng::Object* body = unit.body.get())
+        if (eng::Object* mount = body->FindChild(kMountChild)) return *mount;
     eng::Object* mount = unit.object().FindChild(kMountChild);
     return mount ? *mount : unit.object();
 }

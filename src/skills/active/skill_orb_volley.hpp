@@ -11,8 +11,9 @@ class ThrowHHuo;
 
 class SkillOrbVolley : public ActiveSkill {
   public:
-    // The child of a caster's object that carries what rides with it: the waiting orbs here,
-    // the dash of the dash strike. A unit without it carries them on its own object.
+    // The child of a caster's body (or of its object) that carries what rides with it: the
+    // waiting orbs here, the dash of the dash strike. A unit without it carries them on its own
+    // object.
     static constexpr const char* kMountChild = "SkillMount";
     static constexpr int kOrbSlot = 3;
     static constexpr int kOrbCount = 3;
