@@ -102,6 +102,9 @@ TEST_F(TractionGrabTest, ChoosesTheFarthestFreeEnemyWithinSixty) {
         ASSERT_TRUE(Fsm(casting).TryCastSkill(k, nullptr));
     }
     ASSERT_NE(busy, nullptr);
+    Unit& leaping = Still({57, 0}, 0);
+    Fsm(leaping).Jump(&Top(0), false);
+    ASSERT_TRUE(Fsm(leaping).IsInFlyState());
     Unit& beyond = Still({60, 0}, 0);
     (void)beyond;
     auto s = Grab(caster);
