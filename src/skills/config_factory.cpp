@@ -17,12 +17,19 @@
 #include "engine/core/data.hpp"
 #include "skills/active/guard_regen_skill.hpp"
 #include "skills/active/laser_skill.hpp"
+#include "skills/active/leap_slam_skill.hpp"
 #include "skills/active/lightning_lift_skill.hpp"
 #include "skills/active/poison_lob_skill.hpp"
+#include "skills/active/skill_dash_strike.hpp"
 #include "skills/active/skill_horn_blast.hpp"
+#include "skills/active/skill_leap_strike.hpp"
+#include "skills/active/skill_orb_volley.hpp"
 #include "skills/active/skill_pounce.hpp"
+#include "skills/active/skill_stun_blast.hpp"
+#include "skills/active/skill_stun_pulse.hpp"
 #include "skills/active/skill_wind_gust.hpp"
 #include "skills/active/swallow_skill.hpp"
+#include "skills/active/traction_grab_skill.hpp"
 #include "skills/skill.hpp"
 
 namespace {
@@ -76,7 +83,7 @@ ConfigFactory::SkillMaker Maker() {
 // yet. A class still to come is named with no maker, so asking for it says what is missing.
 std::vector<SkillClass>& SkillClasses() {
     static std::vector<SkillClass> table = {
-        {"SkillLeapStrike", {}},
+        {"SkillLeapStrike", Maker<SkillLeapStrike>()},
         {"SwellingBlastTrait", Maker<SwellingBlastTrait>()},
         {"BlastOnDeathTrait", Maker<BlastOnDeathTrait>()},
         {"StatusStateTrait", Maker<StatusStateTrait>()},
@@ -85,12 +92,12 @@ std::vector<SkillClass>& SkillClasses() {
         {"StatGrowthTrait", Maker<StatGrowthTrait>()},
         {"GuardRegenSkill", Maker<GuardRegenSkill>()},
         {"StatusSkillTrait", Maker<StatusSkillTrait>()},
-        {"SkillStunBlast", {}},
-        {"LeapSlamSkill", {}},
-        {"SkillDashStrike", {}},
-        {"SkillOrbVolley", {}},
-        {"TractionGrabSkill", {}},
-        {"SkillStunPulse", {}},
+        {"SkillStunBlast", Maker<SkillStunBlast>()},
+        {"LeapSlamSkill", Maker<LeapSlamSkill>()},
+        {"SkillDashStrike", Maker<SkillDashStrike>()},
+        {"SkillOrbVolley", Maker<SkillOrbVolley>()},
+        {"TractionGrabSkill", Maker<TractionGrabSkill>()},
+        {"SkillStunPulse", Maker<SkillStunPulse>()},
         {"LightningLiftSkill", Maker<LightningLiftSkill>()},
         {"PoisonLobSkill", Maker<PoisonLobSkill>()},
         {"LaserSkill", Maker<LaserSkill>()},

@@ -23,6 +23,12 @@
 #include "effects/passive/status_state_trait.hpp"
 #include "effects/passive/swelling_blast_trait.hpp"
 #include "skills/active/guard_regen_skill.hpp"
+#include "skills/active/leap_slam_skill.hpp"
+#include "skills/active/skill_dash_strike.hpp"
+#include "skills/active/skill_leap_strike.hpp"
+#include "skills/active/skill_orb_volley.hpp"
+#include "skills/active/skill_stun_blast.hpp"
+#include "skills/active/traction_grab_skill.hpp"
 #include "support/test_scene.hpp"
 
 namespace {
@@ -153,6 +159,12 @@ std::string ClassOf(const Skill& skill) {
     if (dynamic_cast<const AttachEffectTrait*>(&skill)) return "AttachEffectTrait";
     if (dynamic_cast<const StatGrowthTrait*>(&skill)) return "StatGrowthTrait";
     if (dynamic_cast<const StatusSkillTrait*>(&skill)) return "StatusSkillTrait";
+    if (dynamic_cast<const SkillLeapStrike*>(&skill)) return "SkillLeapStrike";
+    if (dynamic_cast<const SkillStunBlast*>(&skill)) return "SkillStunBlast";
+    if (dynamic_cast<const LeapSlamSkill*>(&skill)) return "LeapSlamSkill";
+    if (dynamic_cast<const SkillDashStrike*>(&skill)) return "SkillDashStrike";
+    if (dynamic_cast<const SkillOrbVolley*>(&skill)) return "SkillOrbVolley";
+    if (dynamic_cast<const TractionGrabSkill*>(&skill)) return "TractionGrabSkill";
     return battle_testing::StandInClass(skill);
 }
 
