@@ -264,20 +264,25 @@ TEST(SoftwareTriangles, OneColourPicturesFillUprightQuadsAsTheTrianglesDo) {
 
 // An upright quad showing its whole picture, in one colour and inside the frame, is drawn as a
 // scaled copy: the same picture as the triangles give, up to a pixel along the edges and a
-// texel across the picture's own colour borders. Mirrored quads and quads reaching out of the
-// frame take the triangles.
+// texel across the picture's own colour borders; a see-through margin is left out of the copy.
+// Mirrored quads and quads reaching out of the frame take the triangles.
 TEST(SoftwareTriangles, UprightPicturesCopyAsTheTrianglesDraw) {
     struct Case {
         const char* what;
         Rect at, uv;
         Color tint;
         BlendMode blend;
+        bool framed = false;  // the quarters fill the middle half, the margin is see-through
     };
     const Case cases[] = {
         {"shown larger", {100, 80, 612, 464}, {0, 1, 1, 0}, {1, 1, 1, 1}, BlendMode::Alpha},
         {"shown smaller, tinted", {40.5f, 30.25f, 90.75f, 70.5f}, {0, 1, 1, 0},
          {0.5f, 0.8f, 0.3f, 0.7f}, BlendMode::Alpha},
         {"added", {300, 200, 556, 392}, {0, 1, 1, 0}, {0.6f, 0.6f, 0.6f, 0.5f}, BlendMode::Add},
+        {"see-through margin left out", {100.5f, 80.25f, 612.75f, 464}, {0, 1, 1, 0},
+         {0.7f, 0.9f, 1, 0.9f}, BlendMode::Alpha, true},
+        {"see-through margin, added", {40, 30, 168, 126}, {0, 1, 1, 0}, {1, 1, 1, 1},
+         BlendMode::Add, true},
         {"mirrored (triangles either way)", {612, 80, 100, 464}, {0, 1, 1, 0}, {1, 1, 1, 1},
          BlendMode::Alpha},
         {"out of the frame (triangles either way)", {-100, -50, 400, 300}, {0, 1, 1, 0},
@@ -300,7 +305,14 @@ TEST(SoftwareTriangles, UprightPicturesCopyAsTheTrianglesDraw) {
         for (int k = 0; k < 2; ++k) {
             auto r = SdlRenderer::Offscreen(kW, kH);
             ASSERT_TRUE(r);
-            int tex = r->CreateTexture(Quarters(64, 48));
+            Image picture = Quarters(64, 48);
+            if (c.framed)
+                for (int y = 0; y < 48; ++y)
+                    for (int x = 0; x < 64; ++x)
+                        if (x < 16 || x >= 48 || y < 12 || y >= 36)
+                            for (int ch = 0; ch < 4; ++ch)
+                                picture.rgba[(static_cast<std::size_t>(y) * 64 + x) * 4 + ch] = 0;
+            int tex = r->CreateTexture(picture);
             r->Clear({0.1f, 0.2f, 0.3f, 1});
             if (k == 0)
                 r->DrawGeometry(tex, v, idx, c.blend);
@@ -319,8 +331,12 @@ TEST(SoftwareTriangles, UprightPicturesCopyAsTheTrianglesDraw) {
                 if (std::fabs(px - lx) < 1 || std::fabs(px - hx) < 1 || std::fabs(py - ly) < 1 ||
                     std::fabs(py - hy) < 1)
                     continue;
-                if (std::fabs(px - (lx + hx) / 2) < texel || std::fabs(py - (ly + hy) / 2) < texel)
-                    continue;
+                // Across the picture's colour borders (and the frame's edge) a texel may differ.
+                bool near = false;
+                for (float f : {0.25f, 0.5f, 0.75f})
+                    near = near || std::fabs(px - (lx + (hx - lx) * f)) < texel ||
+                           std::fabs(py - (ly + (hy - ly) * f)) < texel;
+                if (near) continue;
                 const std::uint8_t* a = got[0].Pixel(x, y);
                 const std::uint8_t* b = got[1].Pixel(x, y);
                 int most = 0;

@@ -84,6 +84,21 @@ int SdlRenderer::CreateTexture(const Image& img) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     int id = nextTexture_++;
     textures_[id] = t;
+    // Where the picture shows anything: a copy leaves out the see-through margin (most of a
+    // fighter's picture), which blending would leave as it is anyway.
+    int lx = img.width, ly = img.height, hx = -1, hy = -1;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (img.Pixel(x, y)[3] != 0) {
+                lx = std::min(lx, x);
+                hx = std::max(hx, x);
+                ly = std::min(ly, y);
+                hy = std::max(hy, y);
+            }
+    if (hx < 0)
+        shown_[id] = {0, 0, 0, 0};
+    else if (hx - lx + 1 < img.width || hy - ly + 1 < img.height)
+        shown_[id] = {lx, ly, hx - lx + 1, hy - ly + 1};
     const std::uint8_t* p = img.rgba.data();
     if (std::all_of(img.rgba.begin(), img.rgba.end(), [p, i = std::size_t{0}](std::uint8_t b) mutable {
             return b == p[i++ % 4];
@@ -98,9 +113,10 @@ void SdlRenderer::DestroyTexture(int texture) {
     SDL_DestroyTexture(it->second);
     textures_.erase(it);
     plain_.erase(texture);
+    shown_.erase(texture);
 }
 
-bool SdlRenderer::CopyUprightQuad(SDL_Texture* t, const std::vector<Vertex>& vertices,
+bool SdlRenderer::CopyUprightQuad(int texture, SDL_Texture* t, const std::vector<Vertex>& vertices,
                                   const std::vector<int>& indices, BlendMode blend) {
     if (vertices.size() != 4 || indices.size() != 6) return false;
     const Vertex* c = vertices.data();
@@ -123,10 +139,26 @@ bool SdlRenderer::CopyUprightQuad(SDL_Texture* t, const std::vector<Vertex>& ver
           y1 <= static_cast<float>(height())))
         return false;
     SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    SDL_Rect src{0, 0, 0, 0};
+    const SDL_Rect* part = nullptr;
+    if (auto shown = shown_.find(texture); shown != shown_.end()) {
+        src.x = shown->second.x;
+        src.y = shown->second.y;
+        src.w = shown->second.w;
+        src.h = shown->second.h;
+        part = &src;
+        if (part->w == 0) return true;  // nothing to see
+        int tw = 0, th = 0;
+        if (SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0)
+            return false;
+        const float sx = dst.w / static_cast<float>(tw), sy = dst.h / static_cast<float>(th);
+        dst = {x0 + static_cast<float>(part->x) * sx, y0 + static_cast<float>(part->y) * sy,
+               static_cast<float>(part->w) * sx, static_cast<float>(part->h) * sy};
+    }
     SDL_SetTextureColorMod(t, Byte(c[0].color.r), Byte(c[0].color.g), Byte(c[0].color.b));
     SDL_SetTextureAlphaMod(t, Byte(c[0].color.a));
     SDL_SetTextureBlendMode(t, blend == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    int rc = SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+    int rc = SDL_RenderCopyF(renderer_, t, part, &dst);
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -198,7 +230,7 @@ void SdlRenderer::DrawGeometry(int texture, const std::vector<Vertex>& vertices,
         if (plain != plain_.end() && FillPlainQuads(plain->second, vertices, indices, blend))
             return;
     }
-    if (t && software_ && CopyUprightQuad(t, vertices, indices, blend)) return;
+    if (t && software_ && CopyUprightQuad(texture, t, vertices, indices, blend)) return;
     const std::vector<Vertex>* source = &vertices;
     const std::vector<int>* order = &indices;
     std::vector<Vertex> fitted;
