@@ -1,7 +1,10 @@
 // Frame benchmark: the game's first scene as the game runs it headless, each frame stepped and
 // then drawn through the null renderer (what a headless run draws), timed apart. First the
 // first frame (the scene loaded, stepped and drawn with no picture read yet) ten times over,
-// then 600 frames of play; prints medians and means in milliseconds and the draw's share.
+// then 600 frames of play; prints medians and means in milliseconds and the draw's share. Then
+// the same 600 frames drawn as a window shows them: SDL's software renderer at the window's
+// 1280 x 720 (the screenshot path; a window under a plain X server draws the same way), the
+// draw timed with its present.
 //
 //   SDL_AUDIODRIVER=dummy build/bench/frame_bench
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include "engine/core/storage.hpp"
 #include "engine/core/time.hpp"
 #include "engine/null/null_renderer.hpp"
+#include "engine/sdl/sdl_renderer.hpp"
 #include "engine/render/render_world.hpp"
 #include "engine/render/sprite_asset.hpp"
 
@@ -82,6 +86,32 @@ int main() {
     std::printf("600 frames: step mean %.3f ms (median %.3f), draw mean %.3f ms (median %.3f),"
                 " draw %.0f %% of the frame\n",
                 s, Median(step), d, Median(draw), 100 * d / (s + d));
+    scene.Clear();
+
+    auto window = eng::SdlRenderer::Offscreen(1280, 720);
+    if (!window) {
+        std::printf("no software renderer: the window's frames are not timed\n");
+        return 1;
+    }
+    eng::Time::Reset();
+    eng::Random::Seed(1);
+    scene.Load("fight");
+    step.clear();
+    draw.clear();
+    for (int f = 0; f < 600; ++f) {
+        const auto t0 = Clock::now();
+        scene.Step(kFrame);
+        const auto t1 = Clock::now();
+        eng::RenderWorld::Of(scene).Draw(*window);
+        window->Present();
+        const auto t2 = Clock::now();
+        step.push_back(Ms(t0, t1));
+        draw.push_back(Ms(t1, t2));
+    }
+    const double ws = Mean(step), wd = Mean(draw);
+    std::printf("600 frames as a window draws them: step mean %.3f ms (median %.3f), draw mean"
+                " %.3f ms (median %.3f), draw %.0f %% of the frame, %.0f %% of 1/60 s\n",
+                ws, Median(step), wd, Median(draw), 100 * wd / (ws + wd), 100 * wd * 60 / 1000);
     scene.Clear();
     return 0;
 }

@@ -136,6 +136,34 @@ TEST_F(SpriteDraw, CameraMapsWorldToScreenAndBack) {
     EXPECT_EQ(Camera::Main(scene), &cam);
 }
 
+// A sprite's corners are mapped once per draw, each level's turn measured once: they land
+// exactly where TransformPoint and WorldToPixel put them, through chains of any depth.
+TEST_F(SpriteDraw, CornersMappedPerDrawLandExactlyWhereEachPointWould) {
+    Camera& cam = AddCamera(3.7f);
+    cam.object().transform().SetPosition({1.3f, -0.7f, -10});
+    for (int depth : {1, 3, 20}) {
+        SCOPED_TRACE(depth);
+        Object* at = nullptr;
+        for (int i = 0; i < depth; ++i) {
+            Object* o = scene.CreateObject("L" + std::to_string(i));
+            if (at) o->SetParent(at, false);
+            o->transform().SetLocalPosition({0.37f * i - 1.1f, 0.21f * i, 0.5f});
+            o->transform().SetLocalRotation(17.3f * i + 5.5f);
+            o->transform().SetLocalScale({1.1f - 0.03f * i, i % 2 ? -0.9f : 1.05f, 1});
+            at = o;
+        }
+        const Transform& tf = at->transform();
+        const Transform::PointMap toWorld(tf);
+        const Camera::PixelMap toPixel = cam.PixelMapping();
+        for (Vec3 p : {Vec3{0, 0, 0}, Vec3{-0.5f, 0.75f, 0}, Vec3{1.25f, -2.5f, 0.3f},
+                       Vec3{-3.1f, -0.01f, 0}}) {
+            const Vec3 world = tf.TransformPoint(p);
+            EXPECT_EQ(toWorld(p), world);
+            EXPECT_EQ(toPixel(world), cam.WorldToPixel(world));
+        }
+    }
+}
+
 TEST_F(SpriteDraw, SameSceneDrawsHeadlessWithTheNullRenderer) {
     AddCamera(1.0f);
     Square("A", {0, 0, 0}, kRed);

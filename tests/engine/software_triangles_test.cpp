@@ -186,4 +186,167 @@ TEST(SoftwareTriangles, OnlyBigTexturedGeometryIsAtRisk) {
     }
 }
 
+// A picture of one colour (the plain white the scenes stretch into sky and ground) is filled as a
+// rectangle where its quads stand upright: the frame comes out as the triangle blitter draws it,
+// up to the fill rule along the edges. Geometry that is not upright quads takes the triangles.
+TEST(SoftwareTriangles, OneColourPicturesFillUprightQuadsAsTheTrianglesDo) {
+    struct Case {
+        const char* what;
+        Rect at;
+        Color tint;
+        BlendMode blend;
+        float turn;  // degrees about the quad's centre
+    };
+    const Case cases[] = {
+        {"opaque, tinted", {40, 30, 900, 600}, {0.8f, 0.3f, 0.1f, 1}, BlendMode::Alpha, 0},
+        {"see-through", {40, 30, 900, 600}, {0.2f, 0.6f, 0.9f, 0.4f}, BlendMode::Alpha, 0},
+        {"added", {100, 50, 400, 300}, {0.3f, 0.3f, 0.3f, 1}, BlendMode::Add, 0},
+        {"on a fractional rect", {10.25f, 20.75f, 1100.5f, 700.25f}, {1, 1, 1, 1},
+         BlendMode::Alpha, 0},
+        {"reaching past the edges", {-300, -200, 1500, 800}, {0.5f, 0.5f, 0.5f, 1},
+         BlendMode::Alpha, 0},
+        {"turned (triangles either way)", {300, 200, 700, 500}, {0.9f, 0.9f, 0.2f, 1},
+         BlendMode::Alpha, 30},
+    };
+    Image white;
+    white.Resize(4, 4);
+    std::fill(white.rgba.begin(), white.rgba.end(), std::uint8_t{255});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Vertex> v;
+        std::vector<int> idx;
+        Quad(c.at, {0, 0, 1, 1}, c.tint, v, idx);
+        const float cx = (c.at.x0 + c.at.x1) / 2, cy = (c.at.y0 + c.at.y1) / 2;
+        const float cs = std::cos(c.turn * 3.14159265f / 180), sn = std::sin(c.turn * 3.14159265f / 180);
+        for (Vertex& p : v)
+            p.pos = {cx + (p.pos.x - cx) * cs - (p.pos.y - cy) * sn,
+                     cy + (p.pos.x - cx) * sn + (p.pos.y - cy) * cs};
+        // The same two triangles without an index list: the renderer blits them as triangles.
+        std::vector<Vertex> triangles;
+        for (int i : idx) triangles.push_back(v[static_cast<std::size_t>(i)]);
+        Image got[2];
+        for (int k = 0; k < 2; ++k) {
+            auto r = SdlRenderer::Offscreen(kW, kH);
+            ASSERT_TRUE(r);
+            int tex = r->CreateTexture(white);
+            r->Clear({0.1f, 0.2f, 0.3f, 1});
+            if (k == 0)
+                r->DrawGeometry(tex, v, idx, c.blend);
+            else
+                r->DrawGeometry(tex, triangles, {}, c.blend);
+            EXPECT_EQ(r->trianglesDrawn(), 2);
+            ASSERT_TRUE(r->ReadPixels(got[k]));
+        }
+        int inside = 0, apart = 0, edge = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const std::uint8_t* a = got[0].Pixel(x, y);
+                const std::uint8_t* b = got[1].Pixel(x, y);
+                int most = 0;
+                for (int ch = 0; ch < 4; ++ch) most = std::max(most, std::abs(a[ch] - b[ch]));
+                // Upright, a pixel within a pixel of an edge may fall either side of it.
+                float px = x + 0.5f, py = y + 0.5f;
+                bool border = c.turn == 0 &&
+                              (std::fabs(px - c.at.x0) < 1 || std::fabs(px - c.at.x1) < 1 ||
+                               std::fabs(py - c.at.y0) < 1 || std::fabs(py - c.at.y1) < 1);
+                if (border) {
+                    edge += most > 1;
+                    continue;
+                }
+                inside += px > c.at.x0 && px < c.at.x1 && py > c.at.y0 && py < c.at.y1;
+                apart += most > 1;
+            }
+        EXPECT_GT(inside, 1000);
+        EXPECT_EQ(apart, 0);
+        EXPECT_LE(edge, 2 * (kW + kH));
+    }
+}
+
+// An upright quad showing its whole picture, in one colour and inside the frame, is drawn as a
+// scaled copy: the same picture as the triangles give, up to a pixel along the edges and a
+// texel across the picture's own colour borders; a see-through margin is left out of the copy.
+// Mirrored quads and quads reaching out of the frame take the triangles.
+TEST(SoftwareTriangles, UprightPicturesCopyAsTheTrianglesDraw) {
+    struct Case {
+        const char* what;
+        Rect at, uv;
+        Color tint;
+        BlendMode blend;
+        bool framed = false;  // the quarters fill the middle half, the margin is see-through
+    };
+    const Case cases[] = {
+        {"shown larger", {100, 80, 612, 464}, {0, 1, 1, 0}, {1, 1, 1, 1}, BlendMode::Alpha},
+        {"shown smaller, tinted", {40.5f, 30.25f, 90.75f, 70.5f}, {0, 1, 1, 0},
+         {0.5f, 0.8f, 0.3f, 0.7f}, BlendMode::Alpha},
+        {"added", {300, 200, 556, 392}, {0, 1, 1, 0}, {0.6f, 0.6f, 0.6f, 0.5f}, BlendMode::Add},
+        {"see-through margin left out", {100.5f, 80.25f, 612.75f, 464}, {0, 1, 1, 0},
+         {0.7f, 0.9f, 1, 0.9f}, BlendMode::Alpha, true},
+        {"see-through margin, added", {40, 30, 168, 126}, {0, 1, 1, 0}, {1, 1, 1, 1},
+         BlendMode::Add, true},
+        {"mirrored (triangles either way)", {612, 80, 100, 464}, {0, 1, 1, 0}, {1, 1, 1, 1},
+         BlendMode::Alpha},
+        {"out of the frame (triangles either way)", {-100, -50, 400, 300}, {0, 1, 1, 0},
+         {1, 1, 1, 1}, BlendMode::Alpha},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Corners bottom-left, top-left, top-right, bottom-right in frame pixels (y down), as
+        // the sprite draw gives them.
+        const Vec2 pos[4] = {{c.at.x0, c.at.y1}, {c.at.x0, c.at.y0}, {c.at.x1, c.at.y0},
+                             {c.at.x1, c.at.y1}};
+        const Vec2 uv[4] = {{c.uv.x0, c.uv.y0}, {c.uv.x0, c.uv.y1}, {c.uv.x1, c.uv.y1},
+                            {c.uv.x1, c.uv.y0}};
+        std::vector<Vertex> v;
+        for (int k = 0; k < 4; ++k) v.push_back({pos[k], c.tint, uv[k]});
+        const std::vector<int> idx{0, 1, 2, 0, 2, 3};
+        std::vector<Vertex> triangles;
+        for (int i : idx) triangles.push_back(v[static_cast<std::size_t>(i)]);
+        Image got[2];
+        for (int k = 0; k < 2; ++k) {
+            auto r = SdlRenderer::Offscreen(kW, kH);
+            ASSERT_TRUE(r);
+            Image picture = Quarters(64, 48);
+            if (c.framed)
+                for (int y = 0; y < 48; ++y)
+                    for (int x = 0; x < 64; ++x)
+                        if (x < 16 || x >= 48 || y < 12 || y >= 36)
+                            for (int ch = 0; ch < 4; ++ch)
+                                picture.rgba[(static_cast<std::size_t>(y) * 64 + x) * 4 + ch] = 0;
+            int tex = r->CreateTexture(picture);
+            r->Clear({0.1f, 0.2f, 0.3f, 1});
+            if (k == 0)
+                r->DrawGeometry(tex, v, idx, c.blend);
+            else
+                r->DrawGeometry(tex, triangles, {}, c.blend);
+            EXPECT_EQ(r->trianglesDrawn(), 2);
+            ASSERT_TRUE(r->ReadPixels(got[k]));
+        }
+        const float lx = std::min(c.at.x0, c.at.x1), hx = std::max(c.at.x0, c.at.x1);
+        const float ly = std::min(c.at.y0, c.at.y1), hy = std::max(c.at.y0, c.at.y1);
+        const float texel = std::max((hx - lx) / 64, (hy - ly) / 48) + 1;
+        int inside = 0, apart = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                float px = x + 0.5f, py = y + 0.5f;
+                if (std::fabs(px - lx) < 1 || std::fabs(px - hx) < 1 || std::fabs(py - ly) < 1 ||
+                    std::fabs(py - hy) < 1)
+                    continue;
+                // Across the picture's colour borders (and the frame's edge) a texel may differ.
+                bool near = false;
+                for (float f : {0.25f, 0.5f, 0.75f})
+                    near = near || std::fabs(px - (lx + (hx - lx) * f)) < texel ||
+                           std::fabs(py - (ly + (hy - ly) * f)) < texel;
+                if (near) continue;
+                const std::uint8_t* a = got[0].Pixel(x, y);
+                const std::uint8_t* b = got[1].Pixel(x, y);
+                int most = 0;
+                for (int ch = 0; ch < 4; ++ch) most = std::max(most, std::abs(a[ch] - b[ch]));
+                inside += px > lx && px < hx && py > ly && py < hy;
+                apart += most > 2;
+            }
+        EXPECT_GT(inside, 500);
+        EXPECT_EQ(apart, 0);
+    }
+}
+
 }  // namespace

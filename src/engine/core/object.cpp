@@ -1,6 +1,7 @@
 #include "engine/core/object.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/core/assets.hpp"
@@ -45,6 +46,30 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
     Vec3 p{pos_.x + xy.x, pos_.y + xy.y, pos_.z + local.z * scale_.z};
     const Transform* par = parent();
     return par ? par->TransformPoint(p) : p;
+}
+
+Transform::PointMap::PointMap(const Transform& t) : t_(t) {
+    for (const Transform* l = &t; l; l = l->parent()) {
+        if (count_ == kLevels) {
+            count_ = kLevels + 1;
+            return;
+        }
+        // As mathf::Rotate measures it.
+        float r = l->rot_ * mathf::kDeg2Rad;
+        levels_[count_++] = {l->pos_, l->scale_, std::cos(r), std::sin(r)};
+    }
+}
+
+Vec3 Transform::PointMap::operator()(Vec3 local) const {
+    if (count_ > kLevels) return t_.TransformPoint(local);
+    Vec3 p = local;
+    for (int i = 0; i < count_; ++i) {
+        const Level& l = levels_[i];
+        Vec2 v{p.x * l.scale.x, p.y * l.scale.y};
+        Vec2 xy{v.x * l.cos - v.y * l.sin, v.x * l.sin + v.y * l.cos};
+        p = {l.pos.x + xy.x, l.pos.y + xy.y, l.pos.z + p.z * l.scale.z};
+    }
+    return p;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {

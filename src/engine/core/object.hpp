@@ -47,6 +47,24 @@ public:
 
     // Local point to world and back.
     Vec3 TransformPoint(Vec3 local) const;
+    // TransformPoint for many points of one transform: each level's turn is measured once, and
+    // the points come out exactly as TransformPoint gives them. A chain deeper than it holds
+    // asks TransformPoint.
+    class PointMap {
+      public:
+        explicit PointMap(const Transform& t);
+        Vec3 operator()(Vec3 local) const;
+
+      private:
+        struct Level {
+            Vec3 pos, scale;
+            float cos, sin;
+        };
+        static constexpr int kLevels = 12;
+        const Transform& t_;
+        Level levels_[kLevels];
+        int count_ = 0;  // kLevels + 1: too deep
+    };
     Vec3 InverseTransformPoint(Vec3 world) const;
     void Translate(Vec3 d) { SetPosition(position() + d); }
 

@@ -15,6 +15,16 @@
 #include "engine/physics/physics_world_impl.hpp"
 #include "engine/physics/rigidbody.hpp"
 
+// Box2D times every step, island and time-of-impact solve for its profile (a clock read each,
+// a tenth of a 200-fighter frame), and the game never reads that profile. These stand in for the
+// library's own timer (its calls reach it through the dynamic linker, which takes the program's
+// definition first): no clock is read, and every span measures 0.
+b2Timer::b2Timer() = default;
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0;
+}
+
 namespace eng {
 
 using namespace physics_internal;

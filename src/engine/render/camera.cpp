@@ -34,8 +34,12 @@ Vec3 Camera::ScreenToWorld(Vec2 screen) const {
 }
 
 Vec2 Camera::WorldToPixel(Vec3 world) const {
-    Vec2 p = WorldToScreen(world);
-    return {p.x, static_cast<float>(Screen::height()) - p.y};
+    return PixelMapping()(world);
+}
+
+Camera::PixelMap Camera::PixelMapping() const {
+    return {transform().position().xy(), PixelsPerUnit(), static_cast<float>(Screen::width()),
+            static_cast<float>(Screen::height())};
 }
 
 Camera* Camera::Main() {

@@ -25,6 +25,17 @@ class Camera : public Component {
     Vec2 ViewMin() const;
     // World point to renderer pixels (origin top-left, y down).
     Vec2 WorldToPixel(Vec3 world) const;
+    // WorldToPixel for many points of one draw: the camera's place and scale are read once.
+    struct PixelMap {
+        Vec2 center;
+        float scale, width, height;
+        Vec2 operator()(Vec3 world) const {
+            Vec2 p{(world.x - center.x) * scale + width * 0.5f,
+                   (world.y - center.y) * scale + height * 0.5f};
+            return {p.x, height - p.y};
+        }
+    };
+    PixelMap PixelMapping() const;
 
     // The enabled camera tagged "MainCamera", else the first enabled camera; none without one.
     static Camera* Main();

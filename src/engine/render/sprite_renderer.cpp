@@ -14,21 +14,29 @@ namespace eng {
 
 namespace {
 
-// Builds quads in the sprite's local space (world units, y up) and maps them to pixels.
+// Builds quads in the sprite's local space (world units, y up) and maps them to pixels. The
+// vertex and index lists are kept from draw to draw (a frame draws hundreds of sprites).
 struct QuadBuilder {
-    const Transform& tf;
-    const Camera& cam;
+    Transform::PointMap toWorld;
+    Camera::PixelMap toPixel;
     bool flipX, flipY;
     Color color;
-    std::vector<Vertex> v;
-    std::vector<int> idx;
+    std::vector<Vertex>& v;
+    std::vector<int>& idx;
+
+    QuadBuilder(const Transform& tf, const Camera& cam, bool fx, bool fy, Color c)
+        : toWorld(tf), toPixel(cam.PixelMapping()), flipX(fx), flipY(fy), color(c),
+          v(Scratch().v), idx(Scratch().idx) {
+        v.clear();
+        idx.clear();
+    }
 
     // uv in picture space with v = 0 at the top.
     void Add(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
         auto corner = [&](float x, float y, float u, float vv) {
             Vec3 local{flipX ? -x : x, flipY ? -y : y, 0};
             Vertex out;
-            out.pos = cam.WorldToPixel(tf.TransformPoint(local));
+            out.pos = toPixel(toWorld(local));
             out.color = color;
             out.uv = {u, vv};
             return out;
@@ -39,6 +47,16 @@ struct QuadBuilder {
         v.push_back(corner(x1, y1, u1, v0));
         v.push_back(corner(x1, y0, u1, v1));
         for (int i : {0, 1, 2, 0, 2, 3}) idx.push_back(base + i);
+    }
+
+  private:
+    struct Lists {
+        std::vector<Vertex> v;
+        std::vector<int> idx;
+    };
+    static Lists& Scratch() {
+        thread_local Lists lists;
+        return lists;
     }
 };
 
@@ -56,13 +74,21 @@ const SpriteAsset* SpriteRenderer::asset() const {
 
 Vec2 SpriteRenderer::size() const {
     if (drawMode_ != DrawMode::Simple && hasSize_) return size_;
-    const SpriteAsset* a = asset();
-    return a ? a->WorldSize() : Vec2{};
+    return SizeOf(asset());
 }
 
 Vec2 SpriteRenderer::pivot() const {
     if (hasPivot_) return pivot_;
-    const SpriteAsset* a = asset();
+    return PivotOf(asset());
+}
+
+Vec2 SpriteRenderer::SizeOf(const SpriteAsset* a) const {
+    if (drawMode_ != DrawMode::Simple && hasSize_) return size_;
+    return a ? a->WorldSize() : Vec2{};
+}
+
+Vec2 SpriteRenderer::PivotOf(const SpriteAsset* a) const {
+    if (hasPivot_) return pivot_;
     return a ? a->pivot : pivot_;
 }
 
@@ -138,9 +164,9 @@ void SpriteRenderer::Draw(Renderer& r, const Camera& cam) const {
     Color tint = GetMaterialColor(kTint);
     Color c{color_.r * tint.r, color_.g * tint.g, color_.b * tint.b, color_.a * tint.a};
     if (c.a <= 0) return;
-    Vec2 s = size(), p = pivot();
+    Vec2 s = SizeOf(a), p = PivotOf(a);
     float x0 = -p.x * s.x, y0 = -p.y * s.y, x1 = x0 + s.x, y1 = y0 + s.y;
-    QuadBuilder q{transform(), cam, flipX_, flipY_, c, {}, {}};
+    QuadBuilder q(transform(), cam, flipX_, flipY_, c);
     Vec2 pic = a->WorldSize();
     if (drawMode_ == DrawMode::Sliced && pic.x > 0 && pic.y > 0) {
         // Borders keep their picture size; the middle stretches.

@@ -74,6 +74,9 @@ class SpriteRenderer : public WorldGraphic {
 
   private:
     const SpriteAsset* asset() const;
+    // size() and pivot() for the asset in hand (a draw looks it up once).
+    Vec2 SizeOf(const SpriteAsset* a) const;
+    Vec2 PivotOf(const SpriteAsset* a) const;
     std::string sprite_;
     Color color_ = Color::White();
     bool flipX_ = false, flipY_ = false;

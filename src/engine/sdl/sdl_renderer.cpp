@@ -84,6 +84,26 @@ int SdlRenderer::CreateTexture(const Image& img) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     int id = nextTexture_++;
     textures_[id] = t;
+    // Where the picture shows anything: a copy leaves out the see-through margin (most of a
+    // fighter's picture), which blending would leave as it is anyway.
+    int lx = img.width, ly = img.height, hx = -1, hy = -1;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (img.Pixel(x, y)[3] != 0) {
+                lx = std::min(lx, x);
+                hx = std::max(hx, x);
+                ly = std::min(ly, y);
+                hy = std::max(hy, y);
+            }
+    if (hx < 0)
+        shown_[id] = {0, 0, 0, 0};
+    else if (hx - lx + 1 < img.width || hy - ly + 1 < img.height)
+        shown_[id] = {lx, ly, hx - lx + 1, hy - ly + 1};
+    const std::uint8_t* p = img.rgba.data();
+    if (std::all_of(img.rgba.begin(), img.rgba.end(), [p, i = std::size_t{0}](std::uint8_t b) mutable {
+            return b == p[i++ % 4];
+        }))
+        plain_[id] = {p[0], p[1], p[2], p[3]};
     return id;
 }
 
@@ -92,6 +112,109 @@ void SdlRenderer::DestroyTexture(int texture) {
     if (it == textures_.end()) return;
     SDL_DestroyTexture(it->second);
     textures_.erase(it);
+    plain_.erase(texture);
+    shown_.erase(texture);
+}
+
+bool SdlRenderer::CopyUprightQuad(int texture, SDL_Texture* t, const std::vector<Vertex>& vertices,
+                                  const std::vector<int>& indices, BlendMode blend) {
+    if (vertices.size() != 4 || indices.size() != 6) return false;
+    const Vertex* c = vertices.data();
+    const int* i = indices.data();
+    if (i[0] != 0 || i[1] != 1 || i[2] != 2 || i[3] != 0 || i[4] != 2 || i[5] != 3) return false;
+    // Up the left side first, as the sprite draw hands its quads over.
+    if (!(c[0].pos.x == c[1].pos.x && c[1].pos.y == c[2].pos.y && c[2].pos.x == c[3].pos.x &&
+          c[3].pos.y == c[0].pos.y))
+        return false;
+    for (int k = 1; k < 4; ++k)
+        if (!(c[k].color == c[0].color)) return false;
+    // The whole picture the right way round (SDL's mirrored copy costs as much as triangles).
+    if (!(c[0].uv == Vec2{0, 1} && c[1].uv == Vec2{0, 0} && c[2].uv == Vec2{1, 0} &&
+          c[3].uv == Vec2{1, 1}))
+        return false;
+    const float x0 = c[0].pos.x, x1 = c[2].pos.x, y0 = c[1].pos.y, y1 = c[0].pos.y;
+    // Inside the frame: SDL scales a copy cut by the frame's edge through a picture as large
+    // as the whole quad.
+    if (!(x0 >= 0 && y0 >= 0 && x1 > x0 && y1 > y0 && x1 <= static_cast<float>(width()) &&
+          y1 <= static_cast<float>(height())))
+        return false;
+    SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    SDL_Rect src{0, 0, 0, 0};
+    const SDL_Rect* part = nullptr;
+    if (auto shown = shown_.find(texture); shown != shown_.end()) {
+        src.x = shown->second.x;
+        src.y = shown->second.y;
+        src.w = shown->second.w;
+        src.h = shown->second.h;
+        part = &src;
+        if (part->w == 0) return true;  // nothing to see
+        int tw = 0, th = 0;
+        if (SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0)
+            return false;
+        const float sx = dst.w / static_cast<float>(tw), sy = dst.h / static_cast<float>(th);
+        dst = {x0 + static_cast<float>(part->x) * sx, y0 + static_cast<float>(part->y) * sy,
+               static_cast<float>(part->w) * sx, static_cast<float>(part->h) * sy};
+    }
+    SDL_SetTextureColorMod(t, Byte(c[0].color.r), Byte(c[0].color.g), Byte(c[0].color.b));
+    SDL_SetTextureAlphaMod(t, Byte(c[0].color.a));
+    SDL_SetTextureBlendMode(t, blend == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    int rc = SDL_RenderCopyF(renderer_, t, part, &dst);
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (rc != 0) return false;
+    triangles_ += 2;
+    return true;
+}
+
+bool SdlRenderer::FillPlainQuads(const std::array<std::uint8_t, 4>& texel,
+                                 const std::vector<Vertex>& vertices,
+                                 const std::vector<int>& indices, BlendMode blend) {
+    const std::size_t quads = vertices.size() / 4;
+    if (quads == 0 || quads > 64 || vertices.size() % 4 != 0 || indices.size() != 6 * quads)
+        return false;
+    SDL_FRect rects[64];
+    const Vertex& first = vertices[0];
+    for (std::size_t q = 0; q < quads; ++q) {
+        const Vertex* c = &vertices[4 * q];
+        const int* i = &indices[6 * q];
+        const int b = static_cast<int>(4 * q);
+        if (i[0] != b || i[1] != b + 1 || i[2] != b + 2 || i[3] != b || i[4] != b + 2 ||
+            i[5] != b + 3)
+            return false;
+        // Corners in turn round an upright rectangle, starting up or down its left side.
+        const bool upright = (c[0].pos.x == c[1].pos.x && c[1].pos.y == c[2].pos.y &&
+                              c[2].pos.x == c[3].pos.x && c[3].pos.y == c[0].pos.y) ||
+                             (c[0].pos.y == c[1].pos.y && c[1].pos.x == c[2].pos.x &&
+                              c[2].pos.y == c[3].pos.y && c[3].pos.x == c[0].pos.x);
+        if (!upright) return false;
+        for (int k = 0; k < 4; ++k) {
+            const Color& col = c[k].color;
+            if (col.r != first.color.r || col.g != first.color.g || col.b != first.color.b ||
+                col.a != first.color.a)
+                return false;
+        }
+        const float x0 = std::min(c[0].pos.x, c[2].pos.x), x1 = std::max(c[0].pos.x, c[2].pos.x);
+        const float y0 = std::min(c[0].pos.y, c[2].pos.y), y1 = std::max(c[0].pos.y, c[2].pos.y);
+        if (!(x1 - x0 < 1e7f && y1 - y0 < 1e7f)) return false;  // not finite or far too large
+        rects[q] = {x0, y0, x1 - x0, y1 - y0};
+    }
+    // The texel times the vertex colour, as the triangle blitter modulates it.
+    auto mod = [](std::uint8_t t, float c) {
+        return static_cast<std::uint8_t>(t * Byte(c) / 255);
+    };
+    const std::uint8_t alpha = mod(texel[3], first.color.a);
+    // Blending an opaque colour over the frame gives the colour itself: a plain fill.
+    SDL_SetRenderDrawBlendMode(renderer_, blend == BlendMode::Add ? SDL_BLENDMODE_ADD
+                                          : alpha == 255           ? SDL_BLENDMODE_NONE
+                                                                   : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, mod(texel[0], first.color.r), mod(texel[1], first.color.g),
+                           mod(texel[2], first.color.b), alpha);
+    int rc = SDL_RenderFillRectsF(renderer_, rects, static_cast<int>(quads));
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (rc != 0) return false;
+    triangles_ += static_cast<int>(2 * quads);
+    return true;
 }
 
 void SdlRenderer::DrawGeometry(int texture, const std::vector<Vertex>& vertices,
@@ -102,6 +225,12 @@ void SdlRenderer::DrawGeometry(int texture, const std::vector<Vertex>& vertices,
         auto it = textures_.find(texture);
         if (it != textures_.end()) t = it->second;
     }
+    if (t && software_) {
+        auto plain = plain_.find(texture);
+        if (plain != plain_.end() && FillPlainQuads(plain->second, vertices, indices, blend))
+            return;
+    }
+    if (t && software_ && CopyUprightQuad(texture, t, vertices, indices, blend)) return;
     const std::vector<Vertex>* source = &vertices;
     const std::vector<int>* order = &indices;
     std::vector<Vertex> fitted;
