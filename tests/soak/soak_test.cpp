@@ -73,12 +73,15 @@ class RandomPlayer {
 
     std::map<std::string, long> counts;
 
-    void Play(eng::Scene& scene) {
+    // One frame's input. Screenshots are taken only while `shots` is set: a headless shot draws
+    // with an off-screen renderer that loads each font size and picture it meets once and keeps
+    // them, so shots belong to the warm-up before the memory is weighed.
+    void Play(eng::Scene& scene, bool shots) {
         ReleaseDueKeys();
         if (ContinueDrag()) return;
         const int roll = Pick(1000);
         if (roll < 60) {
-            PressKey();
+            PressKey(shots);
         } else if (roll < 100) {
             ClickShownTarget(scene);
         } else if (roll < 110) {
@@ -92,14 +95,14 @@ class RandomPlayer {
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
     float Between(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
 
-    void PressKey() {
+    void PressKey(bool shots) {
         using eng::Key;
         // The battle's keys, the cards' and options' numbers, Escape, slow motion, and now and
-        // then a screenshot.
+        // then a screenshot while shots are on.
         static const Key keys[] = {Key::A, Key::D, Key::A, Key::D, Key::W, Key::S, Key::Space,
                                    Key::K, Key::E, Key::F, Key::J, Key::C, Key::Q, Key::Num1,
                                    Key::Num2, Key::Num3, Key::Num4, Key::Escape, Key::L};
-        Key k = Pick(200) == 0 ? Key::I : keys[Pick(int(std::size(keys)))];
+        Key k = shots && Pick(200) == 0 ? Key::I : keys[Pick(int(std::size(keys)))];
         if (held_.count(k)) return;
         eng::Input::InjectKey(k, true);
         // Walking and charging keys are held longer than a tap.
@@ -211,7 +214,7 @@ TEST_F(SoakTest, RandomPlayFromTheHubLeavesNoErrorAndNoGrowingMemory) {
         ++loads[last];
         int resultShown = 0;
         for (long n = 0; n < frames; ++n) {
-            player.Play(scene);
+            player.Play(scene, n < kGrowthFrom);
             window.PollEvents();
             scene.Step(eng::Time::kFixedFrame);
             if (scene.loadedSceneName() != last) {
