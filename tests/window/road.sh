@@ -6,8 +6,6 @@
 # panel), then road_restart.txt from a second start (the hub in English, Escape's quit question
 # and the quit). Each screen's shot is checked for what it must show and for differing from the
 # shot before it. Skipped where there is no xvfb-run.
-#
-# A later screen is one more shot in the script and one more line in the table below.
 set -u
 game="${1:?usage: road.sh <path-to-jianghu>}"
 here=$(cd "$(dirname "$0")" && pwd)
@@ -52,75 +50,87 @@ if [ -n "$(find "$data" -name road_never.png)" ]; then
   exit 1
 fi
 
-failed=0
-previous=""
-# shot NAME, then its checks as png_check.py arguments with the file left out ("differ" against
-# the shot before is added to every shot but the first).
-shot() {
-  local name=$1 file
-  file=$(find "$data" -name "$name.png" | head -1)
-  if [ -z "$file" ]; then
-    echo "FAIL $name: no shot"
-    failed=1
-    return
-  fi
-  current=$file
-  echo "-- $name"
-  if [ -n "$previous" ]; then
-    python3 "$here/png_check.py" differ "$previous" "$file" "$differ_share" || failed=1
-  fi
-  previous=$file
-}
-check() {
-  local kind=$1
-  shift
-  python3 "$here/png_check.py" "$kind" "$current" "$@" || failed=1
-}
+# The checks, a line each: the shot, then png_check.py's check with the file left out (a second
+# file is named by its shot). Every shot is also checked for differing from the shot before it
+# in at least 0.2 % of its pixels. A later screen is one more shot in the script and its lines
+# here. The checks run in one process that reads each picture once.
+python3 - "$here" "$data" <<'PYEOF'
+import functools, os, sys
+sys.path.insert(0, sys.argv[1])
+import png_check
 
-differ_share=0.002
-shot road_01_entry
-check colour 580 140 700 260 b8322a 30 0.5      # the title's red seal
-check colour 540 610 740 650 7a2e22 30 0.4      # the enter button
-shot road_02_hub_zh
-check colour 240 260 540 560 2f5d8a 12 0.08     # the hero's portrait
-check colour 40 600 1240 700 7a2e22 12 0.3      # the mode row
-shot road_03_settings_zh
-check colour 560 240 720 360 1e1921 8 0.4       # the settings panel, centred
-shot road_04_settings_en                        # the labels in English
-check colour 560 240 720 360 1e1921 8 0.4
-shot road_05_grid
-check colour 660 140 1270 710 1e1921 16 0.3     # the bag's grid over the right half
-shot road_06_hub_en
-check colour 40 600 1240 700 7a2e22 12 0.3
-shot road_07_loading
-check brightness 0 0 1280 720 --max 40          # the loading screen covers the hub
-check brightness 100 260 1180 460 --min 20      # with its text
-shot road_08_opening
-check colour 1130 60 1280 200 f4d252 40 0.02    # the ink circle where the hero will stand
-shot road_09_hud
-check colour 44 52 390 70 d8322a 40 0.6         # the hit-point bar, top-left
-check colour 110 490 230 610 e8e8e8 40 0.3      # the stick's knob, bottom-left
-check colour 1145 570 1195 640 f2d27a 40 0.25   # the jump button's arrow, bottom-right
-hud=$current
-shot road_10_state_panel
-check colour 400 250 880 470 efe2c4 30 0.5      # C's state panel, centred
-python3 "$here/png_check.py" darker "$hud" "$current" 0 300 300 420 0.6 || failed=1  # paused under it
-shot road_11_panel_closed
-check colour 44 52 390 70 d8322a 40 0.6         # Escape closed it: the HUD again
-shot road_12_leave_panel
-check colour 400 250 880 470 efe2c4 30 0.5      # Escape with no panel: the leave panel
-shot road_13_hub_en_restart
-check colour 240 260 540 560 2f5d8a 12 0.08     # the hub again after a restart
-check colour 40 600 1240 700 7a2e22 12 0.3
-current_restart=$current
-shot road_14_quit_question
-check colour 560 300 700 330 1e1921 8 0.4       # the quit question over the hub
-check brightness 0 600 300 720 --max 60         # the hub darkened behind it
+png_check.read_png = functools.lru_cache(maxsize=None)(png_check.read_png)
+folder = sys.argv[2]
+checks = """
+road_01_entry          colour 580 140 700 260 b8322a 30 0.5     # the title's red seal
+road_01_entry          colour 540 610 740 650 7a2e22 30 0.4     # the enter button
+road_02_hub_zh         colour 240 260 540 560 2f5d8a 12 0.08    # the hero's portrait
+road_02_hub_zh         colour 40 600 1240 700 7a2e22 12 0.3     # the mode row
+road_03_settings_zh    colour 560 240 720 360 1e1921 8 0.4      # the settings panel, centred
+road_04_settings_en    colour 560 240 720 360 1e1921 8 0.4      # its labels now in English
+road_05_grid           colour 660 140 1270 710 1e1921 16 0.3    # the bag's grid over the right half
+road_06_hub_en         colour 40 600 1240 700 7a2e22 12 0.3     # the hub again, in English
+road_06_hub_en         differ road_02_hub_zh 0.004              # its labels differ from Chinese
+road_07_loading        brightness 0 0 1280 720 --max 40         # the loading screen covers the hub
+road_07_loading        brightness 100 260 1180 460 --min 20     # with its text
+road_08_opening        colour 1130 60 1280 200 f4d252 40 0.02   # the ink circle where the hero will stand
+road_09_hud            colour 44 52 390 70 d8322a 40 0.6        # the hit-point bar, top-left
+road_09_hud            colour 110 490 230 610 e8e8e8 40 0.3     # the stick's knob, bottom-left
+road_09_hud            colour 1145 570 1195 640 f2d27a 40 0.25  # the jump button's arrow, bottom-right
+road_10_state_panel    colour 400 250 880 470 efe2c4 30 0.5     # C's state panel, centred
+road_10_state_panel    darker road_09_hud @ 0 300 300 420 0.6   # over the darkened, paused battle
+road_11_panel_closed   colour 44 52 390 70 d8322a 40 0.6        # Escape closed it: the HUD again
+road_12_leave_panel    colour 400 250 880 470 efe2c4 30 0.5     # Escape with no panel: the leave panel
+road_13_hub_en_restart colour 240 260 540 560 2f5d8a 12 0.08    # the hub after a restart
+road_13_hub_en_restart differ road_02_hub_zh 0.004              # in English, as chosen before
+road_14_quit_question  colour 560 300 700 330 1e1921 8 0.4      # the quit question over the hub
+road_14_quit_question  brightness 0 600 300 720 --max 60        # the hub darkened behind it
+"""
 
-# The hub after the restart reads in English, as chosen at the first start: its labels differ
-# from the Chinese hub's.
-zh=$(find "$data" -name road_02_hub_zh.png | head -1)
-python3 "$here/png_check.py" differ "$zh" "$current_restart" 0.004 || failed=1
+def path(name):
+    for root, _, files in os.walk(folder):
+        if name + ".png" in files:
+            return os.path.join(root, name + ".png")
+    return None
+
+def run(args):
+    try:
+        return png_check.main(args)
+    except SystemExit as e:  # a bad argument or an unreadable picture
+        return e.code if isinstance(e.code, int) else 2
+
+failed, previous = 0, None
+for line in checks.strip().splitlines():
+    words = line.split("#")[0].split()
+    name, kind, rest = words[0], words[1], words[2:]
+    shot = path(name)
+    if shot is None:
+        print("FAIL %s: no shot" % name)
+        failed += 1
+        continue
+    if shot != previous:
+        print("-- " + name)
+        if previous and run(["differ", previous, shot, "0.002"]) != 0:
+            failed += 1
+        previous = shot
+    others = [w for w in rest if w.startswith("road_")]
+    rest = [w for w in rest if not w.startswith("road_")]
+    files = [path(o) for o in others]
+    if None in files:
+        print("FAIL %s: no shot %s" % (name, others))
+        failed += 1
+        continue
+    if "@" in rest:  # the named shot comes first, this one in the place of the @
+        i = rest.index("@")
+        args = [kind] + files + [shot] + rest[i + 1:]
+    else:
+        args = [kind, shot] + files + rest
+    if run(args) != 0:
+        print("FAIL " + line.strip())
+        failed += 1
+sys.exit(1 if failed else 0)
+PYEOF
+failed=$?
 
 if [ "$failed" -ne 0 ]; then
   echo "the road does not look as it should"
