@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <random>
 #include <string>
@@ -51,8 +52,10 @@ long EnvNumber(const char* name, long fallback) {
     return (end && *end == 0 && n > 0) ? n : fallback;
 }
 
-// The resident memory of the process in MB.
+// The resident memory of the process in MB, once the allocator has given back what it holds
+// free (big picture buffers of a screenshot otherwise stay counted after they are freed).
 double ResidentMb() {
+    ::malloc_trim(0);
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
     statm >> pages >> resident;
