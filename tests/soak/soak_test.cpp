@@ -1,9 +1,10 @@
 // The soak: the game from the hub for many fixed-step frames with seeded random input every
 // frame (the game's keys, clicks on random points and on the buttons shown, drags of the
 // battle's stick), drawn headless as a window would draw it. Scenes change as the game changes
-// them; a quit request loads the hub instead of ending. It passes with no crash and no error
-// logged, and, over a long run, with the memory in use growing by less than 8 MB from frame
-// 20,000 to the end.
+// them; a quit request loads the hub instead of ending, and a battle's result panel left up for
+// a second and a half leads back to the hub as its Return does. It passes with no crash and no
+// error logged, and, over a long run, with the memory in use growing by less than 8 MB from
+// frame 20,000 to the end.
 //
 //   JIANGHU_SOAK_FRAMES  frames to run (default 10,000; ./check runs 100,000 in Release)
 //   JIANGHU_SOAK_SEED    the seed of the input and of the game (default 1)
