@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/null/null_renderer.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "ui_fixture.hpp"
 
@@ -117,6 +118,28 @@ TEST_F(LabelDraw, OutlineAndFadeChangeThePixels) {
     label.SetOutline(0, Color::Black());
     label.SetAlpha(0);
     EXPECT_EQ(Count(Draw(), [](Color c) { return c.b < 0.9f; }), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LabelDraw, ALabelGivesItsTextureBackToTheRendererThatHoldsIt) {
+    // A headless game draws with the null renderer and a capture with an off-screen one: a
+    // label last drawn into the capture, then destroyed, frees its texture there.
+    auto headless = std::make_unique<NullRenderer>();
+    Renderer::SetCurrent(headless.get());
+    auto* sdl = static_cast<SdlRenderer*>(renderer.get());
+    const std::size_t before = sdl->textureCount();
+    Object* o = Element("Label", {100, 100}, {160, 60});
+    auto& label = o->AddComponent<UiText>();
+    label.SetText("江湖 Jianghu");
+    Draw();
+    EXPECT_EQ(sdl->textureCount(), before + 1);
+    scene.Destroy(o);
+    Frames(1);
+    EXPECT_EQ(sdl->textureCount(), before);
+    Renderer::SetCurrent(renderer.get());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "battle/ui/settings_panel.hpp"
 
 #include "battle/hub/unit_info_panel.hpp"
+#include "battle/ui/table_label.hpp"
 #include "core/text_table.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -70,6 +71,7 @@ void SettingsPanel::ChooseLanguage(int index) {
     eng::Prefs::SetInt(TextTable::kLanguageKey, index);
     TextTable::languageIndex = index;
     RefreshLanguageToggles();
+    TableLabel::ApplyAll(scene());
     if (UnitInfoPanel* hub = mgr.get()) {
         hub->RefreshStats();
         hub->RefreshRecordKinds();

@@ -13,6 +13,11 @@ class TableLabel : public eng::Component {
     int chineseSize = 0;
     int englishSize = 0;
 
+    // Puts the key's text in the current language on the label.
+    void Apply();
+    // Applies every table label of the scene, shown or not (after a language change).
+    static void ApplyAll(const eng::Scene& scene);
+
     void Awake() override;
     void Read(eng::FieldReader& f) override;
 };

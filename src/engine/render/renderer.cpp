@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/log.hpp"
 #include "engine/render/sprite_asset.hpp"
@@ -15,6 +16,11 @@ namespace eng {
 namespace {
 Renderer* g_current = nullptr;
 std::atomic<std::uint64_t> g_serial{1};
+// Every renderer alive; there are one or two (a window's and the off-screen one of captures).
+std::vector<Renderer*>& Live() {
+    static std::vector<Renderer*> live;
+    return live;
+}
 }  // namespace
 
 Color Image::At(int x, int y) const {
@@ -23,10 +29,19 @@ Color Image::At(int x, int y) const {
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
-Renderer::Renderer() : serial_(g_serial++) {}
+Renderer::Renderer() : serial_(g_serial++) {
+    Live().push_back(this);
+}
 
 Renderer::~Renderer() {
     if (g_current == this) g_current = nullptr;
+    std::erase(Live(), this);
+}
+
+Renderer* Renderer::WithSerial(std::uint64_t serial) {
+    for (Renderer* r : Live())
+        if (r->serial_ == serial) return r;
+    return nullptr;
 }
 
 int Renderer::SpriteTexture(const SpriteAsset& sprite) {

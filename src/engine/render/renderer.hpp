@@ -79,6 +79,9 @@ class Renderer {
     // by components).
     std::uint64_t serial() const { return serial_; }
 
+    // The live renderer of that serial, or null once it is gone.
+    static Renderer* WithSerial(std::uint64_t serial);
+
     // The renderer the running game draws with (the window's, or a test's); may be null.
     static Renderer* Current();
     static void SetCurrent(Renderer* r);

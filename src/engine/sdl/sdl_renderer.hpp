@@ -33,6 +33,8 @@ class SdlRenderer : public Renderer {
                       const std::vector<int>& indices, BlendMode blend) override;
     void Present() override;
     bool ReadPixels(Image& out) override;
+    // Textures uploaded and not yet destroyed.
+    std::size_t textureCount() const { return textures_.size(); }
 
   private:
     SdlRenderer() = default;

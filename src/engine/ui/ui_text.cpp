@@ -14,9 +14,10 @@ namespace eng {
 UiText::UiText() : image_(std::make_unique<TextImage>()) {}
 
 UiText::~UiText() {
-    // Labels come and go (floating numbers): give their texture back.
-    Renderer* r = Renderer::Current();
-    if (texture_ && r && r->serial() == textureRenderer_) r->DestroyTexture(texture_);
+    // Labels come and go (floating numbers): give their texture back to the renderer that
+    // holds it, which is not the current one for a label last drawn into a headless capture.
+    if (texture_)
+        if (Renderer* r = Renderer::WithSerial(textureRenderer_)) r->DestroyTexture(texture_);
 }
 
 void UiText::SetText(std::string text) {
