@@ -163,3 +163,41 @@ TEST_F(BattleSceneTest, EscapeOpensTheLeavePanelThatStaysUntilTheNextPress) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every weapon kind the hub can put in either hand has a candidate in the shipped scene, and
+// the candidate carries its kind's active skill.
+TEST_F(BattleSceneTest, EveryWeaponKindHasACandidateWithItsArtInBothHands) {
+    struct Case {
+        EquipmentKind kind;
+        SkillKind art;
+    } const cases[] = {
+        {EquipmentKind::jian, SkillKind(27)}, {EquipmentKind::chui, SkillKind(28)},
+        {EquipmentKind::fu, SkillKind(29)},   {EquipmentKind::dun, SkillKind(30)},
+        {EquipmentKind::shan, SkillKind(32)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        auto data = PlayerData::GetInstance();
+        data->mainWeapon = data->CreateItem(2, c.kind);
+        data->secondWeapon = data->CreateItem(1, c.kind);
+        scene.Load("battle");
+        BattleController* bc = BattleController::instance;
+        ASSERT_NE(bc, nullptr);
+        Frames(200);  // the opening is over and the weapons are in hand
+        Weapon* main = bc->mainWeapon.get();
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(main->bwType, c.kind);
+        EXPECT_EQ(main->actSkType, c.art);
+        EXPECT_EQ(main->lv, 2);
+        Weapon* second = bc->btlUnit->weapon2.get();
+        ASSERT_NE(second, nullptr);
+        EXPECT_NE(second, main);
+        EXPECT_EQ(second->bwType, c.kind);
+        EXPECT_EQ(second->actSkType, c.art);
+        EXPECT_EQ(second->lv, 1);
+    }
+}
+
+}  // namespace
