@@ -2,6 +2,7 @@
 // A battle-scene test: every game-wide holder starts fresh, a battle controller with a unit
 // container is at hand, and the roster's skill classes not built yet have stand-ins.
 #include "battle/battle_controller.hpp"
+#include "battle/ui/guide_panel.hpp"
 #include "battle/ui/combat_text_manager.hpp"
 #include "core/balance_config.hpp"
 #include "core/game_state.hpp"
@@ -29,6 +30,10 @@ inline void ResetGameWide() {
     GameState::pausingPanelCount = 0;
     eng::Input::Reset();
 }
+
+// A player who has seen the first battle's guide: the boss countdown shows no step that would
+// hold the game.
+inline void FirstGuideSeen() { eng::Prefs::SetInt(GuidePanel::kFirstDoneKey, 1); }
 
 class BattleTest : public testing_support::SceneTest {
   protected:

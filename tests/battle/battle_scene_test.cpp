@@ -23,7 +23,10 @@
 
 namespace {
 
-class BattleSceneTest : public battle_testing::BattleTest {};
+class BattleSceneTest : public battle_testing::BattleTest {
+  protected:
+    BattleSceneTest() { battle_testing::FirstGuideSeen(); }
+};
 
 TEST_F(BattleSceneTest, TheShippedSceneSetsEveryLink) {
     scene.Load("battle");
@@ -98,7 +101,8 @@ TEST_F(BattleSceneTest, TheShippedSceneSetsEveryLink) {
             kinds.insert(w->bwType);
         }
         EXPECT_EQ(kinds, (std::set<EquipmentKind>{EquipmentKind::jian, EquipmentKind::chui,
-                                                  EquipmentKind::shan, EquipmentKind::dun}));
+                                                  EquipmentKind::fu, EquipmentKind::shan,
+                                                  EquipmentKind::dun}));
     }
     // The first unit is the battle unit; the gauge button pulses through its animator.
     EXPECT_EQ(bc->unitTr->children().front(), &bc->btlUnit->object());

@@ -53,7 +53,10 @@ class LayoutsTest : public BattleTest {
         ASSERT_NE(sk, nullptr);
         Frames(1);
     }
-    void SetUp() override { LoadBattle(); }
+    void SetUp() override {
+        battle_testing::FirstGuideSeen();
+        LoadBattle();
+    }
     ~LayoutsTest() override {
         DisplayObjectManager::ResetInstance();
         DisplayObjectManager::showReward = nullptr;

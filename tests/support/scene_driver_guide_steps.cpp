@@ -3,6 +3,10 @@
 // the frame before it, so that a check can compare the two.
 //   {"kind": "active", "object": "Hub/Canvas/Main", "on": false}
 //   {"kind": "guide", "step": 2, "before": "guide_before.png"}
+//   {"kind": "guide_watch", "before": "guide_before.png"}
+// The watch waits for the battle itself to show a guide step (the countdown shows the first);
+// on that frame, with the world already held by the step, it takes the step away for one
+// picture and puts it back, so that the two frames differ by the guide alone.
 #include <string>
 
 #include "battle/battle_controller.hpp"
@@ -53,6 +57,34 @@ const StepKind kGuide("guide", [](eng::FieldReader& f) -> Action {
         eng::Time::timeScale = 0;
         if (!before.empty()) eng::Screen::CaptureScreenshot(before);
         battle->StartRoutine(ShowGuideNextFrame(eng::Handle<GuidePanel>(guide), step));
+    };
+});
+
+eng::Routine WatchForGuide(eng::Handle<GuidePanel> guide, std::string before) {
+    for (;;) {
+        GuidePanel* g = guide.get();
+        if (!g) co_return;
+        if (g->shown()) break;
+        co_await eng::NextFrame();
+    }
+    GuidePanel* g = guide.get();
+    g->object().SetActive(false);
+    eng::Time::timeScale = 0;  // the world stays as the step found it
+    eng::Screen::CaptureScreenshot(before);
+    co_await eng::NextFrame();
+    if (GuidePanel* shown = guide.get()) shown->object().SetActive(true);
+}
+
+const StepKind kGuideWatch("guide_watch", [](eng::FieldReader& f) -> Action {
+    std::string before;
+    f.Field("before", before);
+    if (before.empty()) f.Fail("before", "must name the picture of the frame without the step");
+    return [before](StepContext& c) {
+        BattleController* battle = BattleController::instance;
+        GuidePanel* guide = battle ? battle->guidePanel.get() : nullptr;
+        if (!guide)
+            throw SceneDriverError("scene driver step " + c.step + ": the battle has no guide");
+        battle->StartRoutine(WatchForGuide(eng::Handle<GuidePanel>(guide), before));
     };
 });
 

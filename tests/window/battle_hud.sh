@@ -16,6 +16,8 @@ fi
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 script="$data/hud.script"
+# A player who has seen the first battle's guide: its step would hold the battle at the countdown.
+printf '{"guide_first_done": 1}\n' >"$data/prefs.json"
 # At the battle's speed control comes after about 170 frames and the zoom-out ends by 270.
 cat >"$script" <<'END'
 300 shot hud.png

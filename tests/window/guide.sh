@@ -5,8 +5,9 @@
 # stop and its top row its last. The battle a moment in, twice: the world held still, a
 # picture, then one of the guide's steps shown (the boss countdown's, the skill gauge's): inside
 # the hole the picture must be the HUD as it was, everywhere away from the hole and the step's
-# box the screen as it was darkened by the overlay's alpha. The countdown does not call its
-# step yet, so the driver shows both. Skipped where there is no xvfb-run.
+# box the screen as it was darkened by the overlay's alpha. The countdown's step is the battle's
+# own, shown on the countdown's first frame; the driver takes the picture without it on that
+# frame. The gauge's step the driver shows. Skipped where there is no xvfb-run.
 set -u
 runner="${2:?usage: guide.sh <path-to-jianghu> <path-to-scene_driver_runner>}"
 here=$(cd "$(dirname "$0")" && pwd)
@@ -52,6 +53,9 @@ run "$data/hub" --scene hub --add hub_sky --frames 10 --screenshot hub_sky.png
 # 8 s of battle time: the opening is over, the HUD stands.
 run "$data/countdown" --scene battle --add guide_countdown --frames 600 \
     --screenshot guide_after.png
+# The gauge's step over a battle whose countdown step was dismissed for good before.
+mkdir -p "$data/gauge"
+printf '{"guide_first_done": 1}\n' >"$data/gauge/prefs.json"
 run "$data/gauge" --scene battle --add guide_gauge --frames 600 --screenshot guide_after.png
 for shot in hub/hub_sky.png {countdown,gauge}/guide_{before,after}.png; do
   if [ ! -f "$data/$shot" ]; then

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/ui/guide_panel.hpp"
 #include "battle/hub/unit_info_panel.hpp"
 #include "battle/ui/settings_panel.hpp"
 #include "core/balance_config.hpp"
@@ -30,6 +31,7 @@ TEST(HubWindow, PicturesOfEachStage) {
     if (!dir || !*dir) GTEST_SKIP() << "run by tests/window/hub.sh under a virtual X server";
     eng::Storage::SetDataDir(dir);
     eng::Prefs::Reload();
+    eng::Prefs::SetInt(GuidePanel::kFirstDoneKey, 1);  // the guide has its own check
     eng::Random::Seed(5);
     eng::WindowOptions options;
     eng::AppWindow window(options);

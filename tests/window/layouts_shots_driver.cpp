@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "battle/ui/guide_panel.hpp"
 #include "battle/battle_controller.hpp"
 #include "battle/ui/base_layout.hpp"
 #include "battle/ui/slmt_layout.hpp"
@@ -34,6 +35,7 @@ TEST(LayoutsWindow, PicturesOfEachPanelInBothLanguages) {
     if (!dir || !*dir) GTEST_SKIP() << "run by tests/window/layouts.sh under a virtual X server";
     eng::Storage::SetDataDir(dir);
     eng::Prefs::Reload();
+    eng::Prefs::SetInt(GuidePanel::kFirstDoneKey, 1);  // the guide has its own check
     eng::WindowOptions options;
     eng::AppWindow window(options);
     ASSERT_FALSE(window.headless()) << "no window could be opened";

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "battle/ui/guide_panel.hpp"
 #include "battle/battle_controller.hpp"
 #include "battle/ui/skill_button.hpp"
 #include "core/template_library.hpp"
@@ -34,6 +35,7 @@ TEST(WavesWindow, TwentySecondsAndTheFirstBoss) {
     if (!dir || !*dir) GTEST_SKIP() << "run by tests/window/waves.sh under a virtual X server";
     eng::Storage::SetDataDir(dir);
     eng::Prefs::Reload();
+    eng::Prefs::SetInt(GuidePanel::kFirstDoneKey, 1);  // the guide has its own check
     eng::Random::Seed(3);
     eng::WindowOptions options;
     eng::AppWindow window(options);

@@ -17,6 +17,8 @@ fi
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 shot="courtyard.png"
+# A player who has seen the first battle's guide: its step would hold the battle at the countdown.
+printf '{"guide_first_done": 1}\n' >"$data/prefs.json"
 
 # The window check wants a window: drop the test run's dummy video driver. The X libraries keep
 # a few allocations to the end, which a sanitizer build would report as leaks.

@@ -82,16 +82,21 @@ bool ShowsRawKey(const std::string& text) {
            text.find("{0}") != std::string::npos;
 }
 
-// Lines that stay empty until the battle has something to say: the HUD's message line and the
-// line of what the hero stands beside.
+// Lines that stay empty until the battle has something to say: the HUD's message line, the
+// line of what the hero stands beside, the skill strip's slots until a perk fills them, and a
+// level-up card's bonus line when the card offers a skill.
 bool SaysNothingYet(const std::string& path) {
-    return path == "Battle/Canvas/Hud/TextMsg" || path == "World/BuildingPanel/Line";
+    static const std::regex cardBonus(R"(Battle/Canvas/LevelUpLayout/Cards/Card[0-9]+/Bonus)");
+    return path == "Battle/Canvas/Hud/TextMsg" || path == "World/BuildingPanel/Line" ||
+           path.rfind("Battle/Canvas/Hud/SkillStrip/", 0) == 0 ||
+           std::regex_match(path, cardBonus);
 }
 // The title's seal is the game's name as a picture, the same in both languages.
 constexpr const char* kSeal = "Hub/Canvas/Entry/Title/Seal/Glyph";
 
 class RoadLanguagesTest : public hub_testing::HubTest {
   protected:
+    RoadLanguagesTest() { battle_testing::FirstGuideSeen(); }  // the battle's HUD under control
     // The labels under the root (or the whole scene) read in the language: each holds text; in
     // English no Chinese script but on the Chinese toggle; in either no raw key.
     void ExpectReadable(const std::string& where, const eng::Object* root = nullptr) {

@@ -44,6 +44,7 @@ void PrintTo(const Kept& k, std::ostream* os) {
 
 class RoadSavesTest : public hub_testing::HubTest {
   protected:
+    RoadSavesTest() { battle_testing::FirstGuideSeen(); }  // each battle comes under control
     // A save of a player well on: eight items of different kinds and qualities, all four slots
     // worn (the fourth opened by the last mode), stones and a boss record.
     void WriteRichSave() {

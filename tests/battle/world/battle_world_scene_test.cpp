@@ -19,7 +19,10 @@
 
 namespace {
 
-class BattleWorldSceneTest : public battle_testing::BattleTest {};
+class BattleWorldSceneTest : public battle_testing::BattleTest {
+  protected:
+    BattleWorldSceneTest() { battle_testing::FirstGuideSeen(); }
+};
 
 TEST_F(BattleWorldSceneTest, ThePickupsAndThePitWorkInTheShippedBattle) {
     scene.Load("battle");

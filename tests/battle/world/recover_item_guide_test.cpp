@@ -15,6 +15,7 @@ namespace {
 class RecoverItemGuideTest : public world_testing::WorldTest {
   protected:
     RecoverItemGuideTest() {
+        battle_testing::FirstGuideSeen();  // this battle's countdown runs: only the second step
         hero = &Body(0, 100, 100, "hero");
         MakeHero(*hero);
         battle->mCamera = camera;
