@@ -1,8 +1,8 @@
 // The soak: the game from the hub for many fixed-step frames with seeded random input every
 // frame (the game's keys, clicks on random points and on the buttons shown, drags of the
 // battle's stick), drawn headless as a window would draw it. Scenes change as the game changes
-// them; a quit request loads the hub instead of ending, and a battle's result panel left up for
-// a second and a half leads back to the hub as its Return does. It passes with no crash and no
+// them, and a battle is left only through the game's own Return, which the clicks on shown
+// buttons find; a quit request loads the hub instead of ending. It passes with no crash and no
 // error logged, and, over a long run, with the memory in use growing by less than 8 MB from
 // frame 20,000 to the end.
 //
@@ -10,6 +10,7 @@
 //   JIANGHU_SOAK_SEED    the seed of the input and of the game (default 1)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -20,10 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "battle/battle_controller.hpp"
 #include "battle/hub/hub_fixture.hpp"
-#include "battle/ui/base_layout.hpp"
-#include "battle/ui/slmt_layout.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/log.hpp"
@@ -43,8 +41,6 @@ namespace {
 constexpr long kSampleEvery = 5000;
 constexpr long kGrowthFrom = 20000;
 constexpr double kMaxGrowthMb = 8.0;
-// Frames the result panel stays up before the soak leaves for the hub, as its Return would.
-constexpr int kResultFrames = 90;
 
 long EnvNumber(const char* name, long fallback) {
     const char* v = std::getenv(name);
@@ -211,35 +207,36 @@ TEST_F(SoakTest, RandomPlayFromTheHubLeavesNoErrorAndNoGrowingMemory) {
     std::map<std::string, long> loads;
     std::vector<std::pair<long, double>> samples;
     RandomPlayer player(seed);
+    long longestBattle = 0;  // in frames, of the battles left through Return
     {
         eng::Scene scene;
         scene.onFrameEnd = [&window, &scene] { window.Present(scene); };
         scene.Load("hub");
         std::string last = scene.loadedSceneName();
         ++loads[last];
-        int resultShown = 0;
+        long since = 0;  // the frame the scene shown was loaded on
         for (long n = 0; n < frames; ++n) {
             player.Play(scene, n < kGrowthFrom);
             window.PollEvents();
             scene.Step(eng::Time::kFixedFrame);
             if (scene.loadedSceneName() != last) {
+                // Only the battle's own Return leads from the battle to the hub.
+                if (last == "battle" && scene.loadedSceneName() == "hub") {
+                    ++loads["returns"];
+                    longestBattle = std::max(longestBattle, n - since);
+                }
                 last = scene.loadedSceneName();
                 ++loads[last];
-                resultShown = 0;
+                since = n;
             }
-            // The battle's result panel leads back to the hub.
-            BattleController* bc = BattleController::instance;
-            SlmtLayout* result = bc ? bc->slmtLayout.get() : nullptr;
-            resultShown = result && result->object().activeInHierarchy() ? resultShown + 1 : 0;
-            const bool leave = resultShown >= kResultFrames;
-            if (eng::Screen::QuitRequested() || leave) {
-                ++loads[leave ? "left the battle" : "quit asked"];
+            if (eng::Screen::QuitRequested()) {
+                ++loads["quit asked"];
                 eng::Screen::Reset();
                 eng::Input::Reset();
                 scene.Load("hub");
                 last = scene.loadedSceneName();
                 ++loads[last];
-                resultShown = 0;
+                since = n;
             }
             if ((n + 1) % kSampleEvery == 0) {
                 samples.emplace_back(n + 1, ResidentMb());
@@ -259,6 +256,7 @@ TEST_F(SoakTest, RandomPlayFromTheHubLeavesNoErrorAndNoGrowingMemory) {
     for (const auto& [what, n] : loads) summary += " " + what + " " + std::to_string(n) + ",";
     for (const auto& [what, n] : player.counts) summary += " " + what + " " + std::to_string(n) + ",";
     std::printf("scenes and input:%s\n", summary.c_str());
+    if (loads["returns"] > 0) std::printf("the longest battle left: %ld frames\n", longestBattle);
     ASSERT_GE(loads["battle"], 1) << "the random play never reached the battle";
 
     double from = -1, to = -1;
