@@ -23,6 +23,7 @@
 #include "battle/battle_controller.hpp"
 #include "battle/hub/hub_fixture.hpp"
 #include "battle/ui/base_layout.hpp"
+#include "battle/ui/slmt_layout.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/log.hpp"
@@ -228,7 +229,7 @@ TEST_F(SoakTest, RandomPlayFromTheHubLeavesNoErrorAndNoGrowingMemory) {
             }
             // The battle's result panel leads back to the hub.
             BattleController* bc = BattleController::instance;
-            BaseLayout* result = bc ? bc->slmtLayout.get() : nullptr;
+            SlmtLayout* result = bc ? bc->slmtLayout.get() : nullptr;
             resultShown = result && result->object().activeInHierarchy() ? resultShown + 1 : 0;
             const bool leave = resultShown >= kResultFrames;
             if (eng::Screen::QuitRequested() || leave) {
