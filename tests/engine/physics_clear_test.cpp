@@ -29,8 +29,8 @@ eng::Object* Box(eng::Scene& scene, float x, float y, BodyType type, eng::Vec2 s
 void Churn(eng::Scene& scene) {
     std::vector<eng::Object*> made;
     for (int i = 0; i < 40; ++i) {
-        eng::Object* o = Box(scene, float(i % 8) * 1.5f, float(i / 8) * 1.5f, BodyType::Dynamic,
-                             {1, 1});
+        eng::Object* o =
+            Box(scene, float(i % 8) * 1.5f, float(i / 8) * 1.5f, BodyType::Dynamic, {1, 1});
         if (i % 3 == 0) o->AddComponent<eng::CircleCollider>().SetTrigger(true);
         made.push_back(o);
     }

@@ -27,7 +27,8 @@ namespace {
 
 TEST(RoadRewardWindow, TheVictoryPanelAtTheEndOfTheWholeRoad) {
     const char* dir = std::getenv("JIANGHU_ROAD_SHOTS");
-    if (!dir || !*dir) GTEST_SKIP() << "run by tests/window/road_reward.sh under a virtual X server";
+    if (!dir || !*dir)
+        GTEST_SKIP() << "run by tests/window/road_reward.sh under a virtual X server";
     eng::Storage::SetDataDir(dir);
     eng::Prefs::Reload();
     hub_testing::ResetHubWide();
@@ -73,9 +74,9 @@ TEST(RoadRewardWindow, TheVictoryPanelAtTheEndOfTheWholeRoad) {
         frames(2);
         const int startStones = PlayerData::GetInstance()->spiritStones;
         UnitInfoPanel::instance->ndBtns[0]->Click();
-        ASSERT_TRUE(until(
-            [&] { return scene.loadedSceneName() == "battle" && BattleController::instance; },
-            300));
+        ASSERT_TRUE(
+            until([&] { return scene.loadedSceneName() == "battle" && BattleController::instance; },
+                  300));
 
         // The whole road's cut countdown (see whole_road_test.cpp).
         whole_road::RoadPlayer player(scene, {.countdownSeconds = 30},
@@ -95,8 +96,8 @@ TEST(RoadRewardWindow, TheVictoryPanelAtTheEndOfTheWholeRoad) {
         shot("reward.png");
 
         bc->slmtLayout->btnMain->Click();
-        ASSERT_TRUE(until(
-            [&] { return scene.loadedSceneName() == "hub" && UnitInfoPanel::instance; }, 10));
+        ASSERT_TRUE(
+            until([&] { return scene.loadedSceneName() == "hub" && UnitInfoPanel::instance; }, 10));
         frames(5);
         shot("hub_back.png");
         EXPECT_GE(PlayerData::GetInstance()->spiritStones, startStones + 1000);

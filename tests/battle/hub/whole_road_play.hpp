@@ -51,19 +51,23 @@ struct RoadOptions {
 
 // What a played battle leaves for the checks.
 struct RoadLog {
-    int battleFrames = 0;       // frames from the battle's load to its end panel
-    int controlFrame = -1;      // the battle frame the player got control
-    int guideFrame = -1;        // the battle frame the guide's first step showed
-    int deathFrame = -1;        // the battle frame the hero was ended
-    int failureFrame = -1;      // the battle frame the failure panel showed
+    int battleFrames = 0;         // frames from the battle's load to its end panel
+    int controlFrame = -1;        // the battle frame the player got control
+    int guideFrame = -1;          // the battle frame the guide's first step showed
+    int deathFrame = -1;          // the battle frame the hero was ended
+    int failureFrame = -1;        // the battle frame the failure panel showed
     std::vector<int> bossFrames;  // the battle frame each boss appeared
-    int cardsTaken = 0;         // level-up cards and options taken with key 1
+    int cardsTaken = 0;           // level-up cards and options taken with key 1
     int bossesEnded = 0;
-    int maxUnits = 0;           // the most units the unit container held
+    int maxUnits = 0;                   // the most units the unit container held
     std::vector<std::uint64_t> hashes;  // at battle frames hashEvery, 2·hashEvery, ...
     // Wall time of the frames stepped near the unit cap.
     int capFrames = 0;
     double capMeanMs = 0, capWorstMs = 0;
+    int capWorstFrame = -1;  // the battle frame of the worst
+    // The worst of them but the last, which opens the end panel and writes the save to the
+    // disk (a sync that can take tens of milliseconds, behind the panel's pause).
+    double capWorstPlayMs = 0;
     bool ended = false;  // the end panel showed
     std::string stuck;   // why the road stopped short, when it did
 };
@@ -79,7 +83,9 @@ inline void Mix(std::uint64_t& h, std::uint64_t v) {
     h *= 1099511628211ull;
 }
 
-inline std::uint64_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+inline std::uint64_t Bits(float f) {
+    return std::bit_cast<std::uint32_t>(f);
+}
 
 // Everything a frame leaves behind that the battle is about: each live unit under the unit
 // container, in container order, with its place, hit points, action, facing and states.
@@ -107,16 +113,21 @@ inline std::uint64_t StateHash(const BattleController& bc) {
     return h;
 }
 
-inline bool Shown(const eng::Component* c) { return c && c->object().activeInHierarchy(); }
-inline bool Shown(const eng::Object* o) { return o && o->activeInHierarchy(); }
+inline bool Shown(const eng::Component* c) {
+    return c && c->object().activeInHierarchy();
+}
+inline bool Shown(const eng::Object* o) {
+    return o && o->activeInHierarchy();
+}
 
 // Plays the battle of the scene, one frame per Step.
 class RoadPlayer {
   public:
     // `beforeFrame` turns the injected input into the frame's input; a window's event poll
     // does this in a window.
-    RoadPlayer(eng::Scene& scene, RoadOptions options,
-               std::function<void()> beforeFrame = [] { eng::Input::NewFrame(); })
+    RoadPlayer(
+        eng::Scene& scene, RoadOptions options,
+        std::function<void()> beforeFrame = [] { eng::Input::NewFrame(); })
         : scene_(scene), options_(options), beforeFrame_(std::move(beforeFrame)) {}
 
     // Plays until the end panel (victory or failure) shows, or the frame limit.
@@ -147,7 +158,13 @@ class RoadPlayer {
             if (units >= options_.nearCap) {
                 ++log.capFrames;
                 total += ms;
-                log.capWorstMs = std::max(log.capWorstMs, ms);
+                if (ms > log.capWorstMs) {
+                    log.capWorstMs = ms;
+                    log.capWorstFrame = frame;
+                }
+                if (BattleController* now = BattleController::instance;
+                    now && !Shown(now->slmtLayout.get()))
+                    log.capWorstPlayMs = std::max(log.capWorstPlayMs, ms);
             }
             if (options_.hashEvery > 0 && frame % options_.hashEvery == 0)
                 log.hashes.push_back(StateHash(*bc));

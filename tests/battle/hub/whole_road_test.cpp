@@ -92,9 +92,8 @@ class WholeRoadTest : public hub_testing::HubTest {
     BattleController& EnterModeZero(UnitInfoPanel& hub) {
         EXPECT_EQ(hub.ndBtns.size(), 4u);
         Press(hub.ndBtns[0]);
-        for (int i = 0; i < 300 && !(scene.loadedSceneName() == "battle" &&
-                                      BattleController::instance);
-             ++i)
+        for (int i = 0;
+             i < 300 && !(scene.loadedSceneName() == "battle" && BattleController::instance); ++i)
             Frames(1);
         EXPECT_EQ(scene.loadedSceneName(), "battle");
         BattleController* bc = BattleController::instance;
@@ -150,13 +149,15 @@ class WholeRoadTest : public hub_testing::HubTest {
     static void Report(const RoadLog& log, const char* name) {
         std::cout << "[" << name << "] " << log.battleFrames << " battle frames, up to "
                   << log.maxUnits << " units; " << log.capFrames << " frames at "
-                  << RoadOptions{}.nearCap << " units or more: mean " << log.capMeanMs << " ms, worst "
-                  << log.capWorstMs << " ms\n";
+                  << RoadOptions{}.nearCap << " units or more: mean " << log.capMeanMs
+                  << " ms, worst " << log.capWorstMs << " ms (battle frame " << log.capWorstFrame
+                  << "), worst before the end panel " << log.capWorstPlayMs << " ms\n";
         RecordProperty("battle_frames", log.battleFrames);
         RecordProperty("max_units", log.maxUnits);
         RecordProperty("frames_near_cap", log.capFrames);
         RecordProperty("mean_frame_us_near_cap", int(log.capMeanMs * 1000));
         RecordProperty("worst_frame_us_near_cap", int(log.capWorstMs * 1000));
+        RecordProperty("worst_play_frame_us_near_cap", int(log.capWorstPlayMs * 1000));
     }
 };
 
@@ -182,9 +183,9 @@ TEST_F(WholeRoadTest, HubToThreeBossesToTheRewardAndBackKeepsItAndTheNextBattleS
     EXPECT_GT(log.cardsTaken, 0);
     EXPECT_GE(log.maxUnits, BattleController::kUnitCap - 5);
     // The battle left its mark on the run: options raised the realm, a card or option was taken.
-    EXPECT_GT(PerkSystem::GetInstance().realmIndex +
-                  int(PerkSystem::GetInstance().learnedSkills.size()),
-              0);
+    EXPECT_GT(
+        PerkSystem::GetInstance().realmIndex + int(PerkSystem::GetInstance().learnedSkills.size()),
+        0);
 
     // The victory panel: Return alone, the reward listed, the stones of the battle counted.
     SlmtLayout& result = *bc.slmtLayout;
@@ -203,6 +204,10 @@ TEST_F(WholeRoadTest, HubToThreeBossesToTheRewardAndBackKeepsItAndTheNextBattleS
     EXPECT_EQ(result.contentTr->children().size(), 4u);
     EXPECT_EQ(data->spiritStones, startStones + earned);
     EXPECT_EQ(data->unlockedModes, 1);
+    // The victory saved at once: a player who quits at the panel keeps the reward.
+    const auto victorySave = SaveText();
+    ASSERT_TRUE(victorySave.has_value());
+    EXPECT_EQ(eng::Data::Parse(*victorySave, "the save").Dump(), data->ToTable().Dump());
 
     UnitInfoPanel& back = Return(bc);
     EXPECT_EQ(PlayerData::GetInstance(), data);
