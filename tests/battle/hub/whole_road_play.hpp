@@ -59,7 +59,8 @@ struct RoadLog {
     std::vector<int> bossFrames;  // the battle frame each boss appeared
     int cardsTaken = 0;           // level-up cards and options taken with key 1
     int bossesEnded = 0;
-    int maxUnits = 0;                   // the most units the unit container held
+    float heroLeftmost = 1e9f, heroRightmost = -1e9f;  // where the walking hero went
+    int maxUnits = 0;                                  // the most units the unit container held
     std::vector<std::uint64_t> hashes;  // at battle frames hashEvery, 2·hashEvery, ...
     // Wall time of the frames stepped near the unit cap.
     int capFrames = 0;
@@ -187,6 +188,11 @@ class RoadPlayer {
     void Act(BattleController& bc, RoadLog& log) {
         const int frame = log.battleFrames;
         if (bc.canControl && log.controlFrame < 0) log.controlFrame = frame;
+        if (Unit* hero = bc.btlUnit.get(); hero && bc.canControl) {
+            const float x = hero->transform().position().x;
+            log.heroLeftmost = std::min(log.heroLeftmost, x);
+            log.heroRightmost = std::max(log.heroRightmost, x);
+        }
         DismissGuide(bc, log, frame);
         TakeFirstChoice(bc, log);
         EndBosses(bc, log, frame);

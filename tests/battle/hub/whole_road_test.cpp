@@ -181,6 +181,7 @@ TEST_F(WholeRoadTest, HubToThreeBossesToTheRewardAndBackKeepsItAndTheNextBattleS
     EXPECT_LE(log.guideFrame, log.controlFrame + 2);
     EXPECT_EQ(eng::Prefs::GetInt(GuidePanel::kFirstDoneKey, 0), 1);
     EXPECT_GT(log.cardsTaken, 0);
+    EXPECT_GT(log.heroRightmost - log.heroLeftmost, 3) << "the walk keys moved the hero";
     EXPECT_GE(log.maxUnits, BattleController::kUnitCap - 5);
     // The battle left its mark on the run: options raised the realm, a card or option was taken.
     EXPECT_GT(
