@@ -100,7 +100,7 @@ TEST_F(CrowdFightTest, ACrowdFightsFrameByFrameAsPinned) {
     };
     const Case cases[] = {
         {1, {0x396ce09a4bb830f9ull, 3560, 2825, 649, 608, 39}},
-        {2, {0x5bdaa13a2e2071cbull, 3296, 2632, 672, 630, 40}},
+        {2, {0x6e04090dc28613bcull, 3296, 2632, 672, 630, 40}},
     };
     for (const Case& c : cases) {
         CrowdRun got = Run(c.seed, 60, 480);

@@ -306,6 +306,15 @@ void PhysicsWorld::BeforeUpdate() {
 
 void PhysicsWorld::OnClear() {
     accumulator_ = 0;
+    if (impl_->colliders.empty() && impl_->bodies.empty()) {
+        // Nothing is left in the world: the next scene gets a fresh one. Box2D's pools and the
+        // trigger pass's free slots would otherwise come back in the last scene's order, and
+        // the same seed would play a scene differently the second time in a run.
+        const b2Vec2 g = impl_->world.GetGravity();
+        impl_ = std::make_unique<Impl>();
+        impl_->world.SetGravity(g);
+        return;
+    }
     impl_->contacts.clear();
     impl_->contactChanges.clear();
     impl_->events.clear();
