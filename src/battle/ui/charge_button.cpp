@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/battle_controller.hpp"
+#include "battle/ui/layout_parts.hpp"
 #include "combat/states/fsm.hpp"
 #include "core/game_state.hpp"
 #include "core/text_table.hpp"
@@ -15,13 +16,8 @@ JIANGHU_COMPONENT(ChargeButton);
 
 namespace {
 
-eng::UiImage* IconChild(eng::Object& button, const char* name) {
-    eng::Object* child = button.FindChild(name);
-    return child ? child->GetComponent<eng::UiImage>() : nullptr;
-}
-
 void ResetScale(eng::UiImage* image) {
-    if (image) image->object().transform().SetLocalScale({1, 1, 1});
+    if (image) layout_parts::SetScale(&image->object(), 1);
 }
 
 FSM* HeroMachine(BattleController& bc) {
@@ -32,8 +28,8 @@ FSM* HeroMachine(BattleController& bc) {
 }  // namespace
 
 void ChargeButton::BindSkill(const std::shared_ptr<ActiveSkill>& bound) {
-    skBgOn = IconChild(object(), kIconOnName);
-    skBgOff = IconChild(object(), kIconOffName);
+    skBgOn = layout_parts::ImageOf(&object(), kIconOnName);
+    skBgOff = layout_parts::ImageOf(&object(), kIconOffName);
     skill = bound;
     if (!bound) return;
     bound->chargeButton = this;

@@ -1,6 +1,7 @@
 #include "battle/ui/skill_button.hpp"
 
 #include "battle/battle_controller.hpp"
+#include "battle/ui/layout_parts.hpp"
 #include "combat/states/fsm.hpp"
 #include "core/game_state.hpp"
 #include "core/unit.hpp"
@@ -13,20 +14,15 @@ JIANGHU_COMPONENT(SkillButton);
 
 namespace {
 
-eng::UiImage* IconChild(eng::Object& button, const char* name) {
-    eng::Object* child = button.FindChild(name);
-    return child ? child->GetComponent<eng::UiImage>() : nullptr;
-}
-
 void ResetScale(eng::UiImage* image) {
-    if (image) image->object().transform().SetLocalScale({1, 1, 1});
+    if (image) layout_parts::SetScale(&image->object(), 1);
 }
 
 }  // namespace
 
 void SkillButton::BindSkill(const std::shared_ptr<ActiveSkill>& bound) {
-    skBgOn = IconChild(object(), kIconOnName);
-    skBgOff = IconChild(object(), kIconOffName);
+    skBgOn = layout_parts::ImageOf(&object(), kIconOnName);
+    skBgOff = layout_parts::ImageOf(&object(), kIconOffName);
     skill = bound;
     if (!bound || bound->icon.empty()) return;
     if (eng::UiImage* on = skBgOn.get()) on->SetSprite(bound->icon);
