@@ -23,11 +23,18 @@
 #include "effects/passive/status_state_trait.hpp"
 #include "effects/passive/swelling_blast_trait.hpp"
 #include "skills/active/guard_regen_skill.hpp"
+#include "skills/active/laser_skill.hpp"
 #include "skills/active/leap_slam_skill.hpp"
+#include "skills/active/lightning_lift_skill.hpp"
+#include "skills/active/poison_lob_skill.hpp"
 #include "skills/active/skill_dash_strike.hpp"
+#include "skills/active/skill_horn_blast.hpp"
 #include "skills/active/skill_leap_strike.hpp"
 #include "skills/active/skill_orb_volley.hpp"
+#include "skills/active/skill_pounce.hpp"
 #include "skills/active/skill_stun_blast.hpp"
+#include "skills/active/skill_wind_gust.hpp"
+#include "skills/active/swallow_skill.hpp"
 #include "skills/active/traction_grab_skill.hpp"
 #include "support/test_scene.hpp"
 
@@ -39,10 +46,12 @@ class ConfigFactoryTest : public battle_testing::BattleTest {
 };
 
 TEST_F(ConfigFactoryTest, EveryRosterUnitHasItsEntry) {
-    EXPECT_EQ(factory.EntryCount(), 18u);
+    // The battle's eighteen, and the seven casters of the spare-skills scene.
+    EXPECT_EQ(factory.EntryCount(), 25u);
     for (const char* key : {"LouLuo", "DaoKe", "JianKe", "BaoTu", "TieTong", "WuSeng", "DuShi",
                             "CiKe", "JuRen", "HuWei", "BaoXiang", "ShanJun", "BaWang", "DaoWang",
-                            "XuanNv", "LangWang", "MoZun", "ZhuJue"})
+                            "XuanNv", "LangWang", "MoZun", "ZhuJue", "LeiShi", "DuGuan",
+                            "GuangShi", "TunTian", "FengShi", "BaoShou", "HaoJiao"})
         EXPECT_NE(factory.FindEntry(key), nullptr) << key;
 }
 
@@ -165,6 +174,13 @@ std::string ClassOf(const Skill& skill) {
     if (dynamic_cast<const SkillDashStrike*>(&skill)) return "SkillDashStrike";
     if (dynamic_cast<const SkillOrbVolley*>(&skill)) return "SkillOrbVolley";
     if (dynamic_cast<const TractionGrabSkill*>(&skill)) return "TractionGrabSkill";
+    if (dynamic_cast<const LightningLiftSkill*>(&skill)) return "LightningLiftSkill";
+    if (dynamic_cast<const PoisonLobSkill*>(&skill)) return "PoisonLobSkill";
+    if (dynamic_cast<const LaserSkill*>(&skill)) return "LaserSkill";
+    if (dynamic_cast<const SwallowSkill*>(&skill)) return "SwallowSkill";
+    if (dynamic_cast<const SkillWindGust*>(&skill)) return "SkillWindGust";
+    if (dynamic_cast<const SkillPounce*>(&skill)) return "SkillPounce";
+    if (dynamic_cast<const SkillHornBlast*>(&skill)) return "SkillHornBlast";
     return battle_testing::StandInClass(skill);
 }
 
@@ -190,6 +206,14 @@ TEST_F(ConfigFactoryTest, EachRosterEntryFightsWithItsSkillsAtTheirLevels) {
         {"LangWang", {}},
         {"MoZun", {{"TractionGrabSkill", 1}}},
         {"ZhuJue", {}},
+        // The casters of the spare-skills scene.
+        {"LeiShi", {{"LightningLiftSkill", 1}}},
+        {"DuGuan", {{"PoisonLobSkill", 1}}},
+        {"GuangShi", {{"LaserSkill", 1}}},
+        {"TunTian", {{"SwallowSkill", 1}}},
+        {"FengShi", {{"SkillWindGust", 1}}},
+        {"BaoShou", {{"SkillPounce", 1}}},
+        {"HaoJiao", {{"SkillHornBlast", 1}}},
     };
     ASSERT_EQ(roster.size(), factory.EntryCount());
     for (int mode = 0; mode <= 3; ++mode) {

@@ -1,7 +1,7 @@
-// The spare-skills scene with the casters' fixture roster laid over the shipped one: once a
-// driver fills their gauges and clears their cooldowns, every caster casts its skill by its own
-// AI, and the lightning line, the maw, the beam, the gust, the horn blast and the poison
-// circle each appear in the battle.
+// The spare-skills scene: the casters' roster entries give them their skills; those on a
+// cooldown cast by their own AI as it runs out, and once a driver fills the gauges and clears
+// the cooldowns every caster casts, and the lightning line, the maw, the beam, the gust, the
+// horn blast and the poison circle each appear in the battle.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,35 +39,10 @@ std::string ReadFile(const fs::path& path) {
 class SpareSkillsSceneTest : public battle_testing::BattleTest {
   protected:
     SpareSkillsSceneTest() {
-        // The shipped assets, with the casters' entries added to the roster.
-        const fs::path shipped = eng::Assets::Root();
-        const fs::path root = dataDir.path() / "assets";
-        fs::create_directories(root / "data");
-        for (const auto& e : fs::directory_iterator(shipped))
-            if (e.path().filename() != "data")
-                fs::create_directory_symlink(e.path(), root / e.path().filename());
-        for (const auto& e : fs::directory_iterator(shipped / "data"))
-            if (e.path().filename() != "unit_configs.json")
-                fs::create_symlink(e.path(), root / "data" / e.path().filename());
-        eng::Data roster = eng::Data::Parse(ReadFile(shipped / "data" / "unit_configs.json"),
-                                            "unit_configs.json");
-        const eng::Data extra = eng::Data::Parse(
-            ReadFile(fs::path(JIANGHU_FIXTURE_DIR) / "spare_units.json"), "spare_units.json");
-        for (const auto& [key, entry] : extra["units"].Members()) roster["units"][key] = entry;
-        std::ofstream(root / "data" / "unit_configs.json") << roster.Dump(1);
-        eng::Assets::SetRoot(root);
-        ConfigFactory::ResetInstance();
-        ResourceCache::ResetInstance();
         eng::Assets::AddTemplate(
             "spare_skills_driver",
             eng::Data::Parse(ReadFile(fs::path(JIANGHU_FIXTURE_DIR) / "spare_skills_driver.json"),
                              "spare_skills_driver.json"));
-    }
-    ~SpareSkillsSceneTest() override {
-        scene.Clear();
-        eng::Assets::SetRoot({});
-        ConfigFactory::ResetInstance();
-        ResourceCache::ResetInstance();
     }
     template <class T>
     bool Present() {
@@ -119,4 +94,46 @@ TEST_F(SpareSkillsSceneTest, EveryCasterCastsItsSkillByItsAi) {
     EXPECT_TRUE(gust);
     EXPECT_TRUE(horn);
     EXPECT_TRUE(circle);
+}
+
+TEST_F(SpareSkillsSceneTest, TheCastersOnACooldownCastByThemselves) {
+    scene.Load("spare_skills");
+    Frames(2);
+    // The beam and the horn are ready at once and come again as their cooldowns run out; the
+    // pounce and the lob wait out long first cooldowns; the others wait for a gauge that only
+    // a weapon's strikes would fill.
+    struct Caster {
+        const char* name;
+        bool energy;
+    } const casters[] = {{"Beamer", false}, {"Horner", false}, {"Pouncer", false},
+                         {"Lobber", false},  {"Lifter", true},  {"Swallower", true},
+                         {"Gust", true}};
+    std::map<std::string, std::shared_ptr<ActiveSkill>> skills;
+    for (const Caster& c : casters) {
+        eng::Object* o = scene.Find(std::string("Battle/Units/") + c.name);
+        ASSERT_NE(o, nullptr) << c.name;
+        Unit* u = o->GetComponent<Unit>();
+        ASSERT_TRUE(u && u->actSkills.size() == 1) << c.name;
+        skills[c.name] = u->actSkills.front();
+        EXPECT_EQ(skills[c.name]->usesEnergy, c.energy) << c.name;
+    }
+    std::map<std::string, float> last = {{"Beamer", skills["Beamer"]->cooldownLeft},
+                                          {"Horner", skills["Horner"]->cooldownLeft}};
+    std::map<std::string, int> casts;
+    bool beam = false, horn = false;
+    for (int f = 0; f < 1200; ++f) {
+        Frames(1);
+        beam = beam || Present<Laser>();
+        horn = horn || Present<Horn>();
+        // A cast starts the cooldown again.
+        for (auto& [name, left] : last) {
+            if (skills[name]->cooldownLeft > left + 1e-4f) ++casts[name];
+            left = skills[name]->cooldownLeft;
+        }
+    }
+    // Twenty seconds bring each of the two more than once.
+    EXPECT_GE(casts["Beamer"], 2);
+    EXPECT_GE(casts["Horner"], 2);
+    EXPECT_TRUE(beam);
+    EXPECT_TRUE(horn);
 }

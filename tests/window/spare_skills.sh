@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # The spare-skills scene in a real window under a virtual X server, run by the fixture runner
-# over the shipped assets with the casters' roster entries laid over the roster
-# (tests/fixtures/spare_units.json) and a driver that readies their skills. Two pictures of the
+# with a driver that readies the casters' skills. Two pictures of the
 # same seeded battle: at 1.5 s nobody has cast yet; at 6 s the beam stands over the maw that
 # is swallowing the hero's party. Skipped where there is no xvfb-run.
 set -u
@@ -16,23 +15,7 @@ if ! command -v python3 >/dev/null 2>&1; then
   exit 0
 fi
 data=$(mktemp -d)
-assets=$(mktemp -d)
-trap 'rm -rf "$data" "$assets"' EXIT
-# The shipped assets, with the casters' entries added to the roster.
-for entry in "$here"/assets/*; do
-  [ "$(basename "$entry")" = data ] || ln -s "$entry" "$assets/$(basename "$entry")"
-done
-mkdir "$assets/data"
-for file in "$here"/assets/data/*; do
-  [ "$(basename "$file")" = unit_configs.json ] || ln -s "$file" "$assets/data/"
-done
-python3 - "$here/assets/data/unit_configs.json" "$here/tests/fixtures/spare_units.json" \
-  "$assets/data/unit_configs.json" <<'EOF2' || exit 1
-import json, sys
-table = json.load(open(sys.argv[1], encoding="utf-8"))
-table["units"].update(json.load(open(sys.argv[2], encoding="utf-8"))["units"])
-json.dump(table, open(sys.argv[3], "w", encoding="utf-8"), indent=1, ensure_ascii=False)
-EOF2
+trap 'rm -rf "$data"' EXIT
 
 shots=()
 for frames in 90 360; do
@@ -40,7 +23,7 @@ for frames in 90 360; do
   mkdir -p "$dir"
   # The window check wants a window: drop the test run's dummy video driver. The X libraries
   # keep a few allocations to the end, which a sanitizer build would report as leaks.
-  out=$(env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy JIANGHU_ASSETS="$assets" \
+  out=$(env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
         ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout 150 \
         xvfb-run -a -s "-screen 0 1280x720x24" "$runner" --scene spare_skills \
         --add spare_skills_driver --frames "$frames" --seed 3 --data-dir "$dir" \
