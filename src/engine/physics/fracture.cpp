@@ -13,6 +13,7 @@
 #include "engine/physics/polygon_collider.hpp"
 #include "engine/core/random.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/render/fragment_renderer.hpp"
 #include "engine/render/sprite_renderer.hpp"
 
 namespace eng {
@@ -141,6 +142,9 @@ std::vector<Vec2> Fracture::Outline() const {
         Vec2 size = sr->size(), pivot = sr->pivot();
         Vec2 lo{-pivot.x * size.x, -pivot.y * size.y};
         Vec2 hi = lo + size;
+        // A flipped sprite draws its rectangle mirrored about the object's origin.
+        if (sr->flipX()) std::swap(lo.x, hi.x), lo.x = -lo.x, hi.x = -hi.x;
+        if (sr->flipY()) std::swap(lo.y, hi.y), lo.y = -lo.y, hi.y = -hi.y;
         return {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
     }
     return {};
@@ -161,6 +165,9 @@ void Fracture::Prepare() {
     holder_ = holder;
     shattered_ = false;
     int layer = Layers::FromName("Fragment");
+    // A picture's pieces draw its texture, each the part it was cut from.
+    auto* picture = GetComponent<SpriteRenderer>();
+    if (picture && !picture->HasSprite()) picture = nullptr;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         Vec2 c = Centroid(pieces[i]);
         Object* f = scene().CreateObject("fragment " + std::to_string(i), holder);
@@ -170,7 +177,8 @@ void Fracture::Prepare() {
         for (Vec2 p : pieces[i]) local.push_back(p - c);
         auto& rb = f->AddComponent<Rigidbody>();
         rb.SetMass(std::max(0.01f, Area(pieces[i]) * density_));
-        f->AddComponent<PolygonCollider>().SetPoints(std::move(local));
+        f->AddComponent<PolygonCollider>().SetPoints(local);
+        if (picture) f->AddComponent<FragmentRenderer>().TakeFrom(*picture, std::move(local), c);
         fragments_.push_back(f);
     }
 }
@@ -182,8 +190,17 @@ void Fracture::Shatter() {
     Object* holder = holder_.get();
     // Off on their own: the pieces no longer follow the picture.
     holder->SetParent(nullptr, true);
+    // The pieces look as the picture does now (its colour, sorting or facing may have changed
+    // since they were cut).
+    auto* sr = GetComponent<SpriteRenderer>();
+    if (sr && sr->HasSprite())
+        for (Object* f : fragments())
+            if (auto* piece = f->GetComponent<FragmentRenderer>()) {
+                Vec3 at = f->transform().localPosition();
+                piece->TakeFrom(*sr, piece->points(), {at.x, at.y});
+            }
     holder->SetActive(true);
-    if (auto* sr = GetComponent<SpriteRenderer>()) sr->SetVisible(false);
+    if (sr) sr->SetVisible(false);
     if (lifetime_ > 0) scene().Destroy(holder, lifetime_);
 }
 

@@ -4,10 +4,13 @@
 // The picture's outline (the `outline` field, else the object's PolygonCollider or BoxCollider,
 // else its sprite's rectangle) is cut into Voronoi cells around random seeds, each clipped to
 // the outline, so the pieces cover it exactly. Each piece becomes a small dynamic body: a child
-// object with a PolygonCollider and a Rigidbody on the "Fragment" layer.
+// object with a PolygonCollider and a Rigidbody on the "Fragment" layer; when the object carries
+// a SpriteRenderer, a FragmentRenderer too, drawing the part of the picture the piece was cut
+// from in the picture's colour and sorting.
 //
 //   Prepare()            build the pieces, hidden, riding along with the picture
-//   Shatter()            the pieces come alive where the picture is, and the picture hides
+//   Shatter()            the pieces come alive where the picture is, looking as it does now,
+//                        and the picture hides
 //   Explode(point, f)    push every piece away from the point (shatters first if needed)
 //   DeleteFragments()    remove the pieces now (they also go by themselves after `lifetime`)
 //
