@@ -13,9 +13,11 @@
 Regions are pixel boxes, origin top-left, X1 and Y1 excluded. Exits 0 when the check holds,
 1 when it does not (saying what it measured), 2 on bad arguments or an unreadable file.
 """
-import struct
+import os
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import png_tools  # noqa: E402
 
 
 def fail(message, code=1):
@@ -25,47 +27,11 @@ def fail(message, code=1):
 
 def read_png(path):
     try:
-        data = open(path, "rb").read()
+        return png_tools.read_png(path)
     except OSError as e:
         fail(f"{path}: {e.strerror}", 2)
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        fail(f"{path}: not a PNG", 2)
-    pos, idat, width, height, bpp = 8, b"", 0, 0, 3
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, ctype, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            if depth != 8 or ctype not in (2, 6) or interlace:
-                fail(f"{path}: unsupported PNG layout", 2)
-            bpp = 3 if ctype == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    stride = width * bpp
-    rows, prev, i = [], bytearray(stride), 0
-    for _ in range(height):
-        f = raw[i]
-        line = bytearray(raw[i + 1:i + 1 + stride])
-        i += 1 + stride
-        for x in range(stride):
-            a = line[x - bpp] if x >= bpp else 0
-            b = prev[x]
-            c = prev[x - bpp] if x >= bpp else 0
-            if f == 1:
-                line[x] = (line[x] + a) & 255
-            elif f == 2:
-                line[x] = (line[x] + b) & 255
-            elif f == 3:
-                line[x] = (line[x] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
-        prev = line
-    return width, height, bpp, rows
+    except SystemExit as e:  # not a PNG, or a layout the reader does not take
+        fail(str(e.code), 2)
 
 
 def pixels(picture, box):
