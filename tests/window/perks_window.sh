@@ -23,38 +23,46 @@ trap 'rm -rf "$data"' EXIT
 shot="perks_window.png"
 frames=92  # 1.53 s: the cards picked from 0.2 s, the strike's mark from 0.5 s, its bolt from 1.5 s
 
-# The window check wants a window: drop the test run's dummy video driver. The X libraries keep
-# a few allocations to the end, which a sanitizer build would report as leaks.
-out=$(env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
-      ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout 120 \
-      xvfb-run -a -s "-screen 0 1280x720x24" "$runner" --fixture perks --frames "$frames" \
-      --data-dir "$data" --screenshot "$shot" \
-      --mark Battle/Places/Field --mark Battle/Units/Hero 2>&1)
-rc=$?
-echo "$out" | grep -v "combat text" | tail -20
-if [ "$rc" -ne 0 ]; then
-  echo "the runner exited with $rc"
-  exit 1
-fi
-if echo "$out" | grep -q "running headless"; then
-  echo "the runner did not open a window"
-  exit 1
-fi
-if echo "$out" | grep -q "scene driver step"; then
-  echo "a scene driver step failed"
-  exit 1
-fi
-png=$(find "$data" -name "$shot" | head -1)
-if [ -z "$png" ]; then
-  echo "no screenshot was written"
-  exit 1
-fi
-origin=$(echo "$out" | awk '$1 == "mark" && $2 == "Battle/Places/Field" {print $3, $4, $5}')
-hero=$(echo "$out" | awk '$1 == "mark" && $2 == "Battle/Units/Hero" {print $3, $4}')
-if [ -z "$origin" ] || [ -z "$hero" ]; then
-  echo "the runner did not say where the field and the hero stand"
-  exit 1
-fi
+# The fixture for FRAMES frames with a picture SHOT; sets png to the picture and origin and hero
+# to where the runner says the field and the hero stand on it. The window check wants a window:
+# drop the test run's dummy video driver. The X libraries keep a few allocations to the end,
+# which a sanitizer build would report as leaks.
+shoot() {  # frames shot
+  local out rc
+  out=$(env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout 120 \
+        xvfb-run -a -s "-screen 0 1280x720x24" "$runner" --fixture perks --frames "$1" \
+        --data-dir "$data" --screenshot "$2" \
+        --mark Battle/Places/Field --mark Battle/Units/Hero 2>&1)
+  rc=$?
+  if [ "$rc" -ne 0 ]; then
+    echo "$out" | grep -v "combat text" | tail -20
+    echo "the runner exited with $rc"
+    exit 1
+  fi
+  if echo "$out" | grep -q "running headless"; then
+    echo "the runner did not open a window"
+    exit 1
+  fi
+  if echo "$out" | grep -q "scene driver step"; then
+    echo "$out" | grep "scene driver step" | head -5
+    echo "a scene driver step failed"
+    exit 1
+  fi
+  png=$(find "$data" -name "$2" | head -1)
+  if [ -z "$png" ]; then
+    echo "no screenshot $2 was written"
+    exit 1
+  fi
+  origin=$(echo "$out" | awk '$1 == "mark" && $2 == "Battle/Places/Field" {print $3, $4, $5}')
+  hero=$(echo "$out" | awk '$1 == "mark" && $2 == "Battle/Units/Hero" {print $3, $4}')
+  if [ -z "$origin" ] || [ -z "$hero" ]; then
+    echo "the runner did not say where the field and the hero stand"
+    exit 1
+  fi
+}
+
+shoot "$frames" "$shot"
 
 # Each thing by its own colours in the box where it must stand (units from the point where the
 # hero started, on the ground): storm cloud ink, the hood's orange flames, the caltrop's steel,
@@ -63,26 +71,14 @@ fi
 python3 - "$here" "$png" $origin $hero <<'PYEOF'
 import sys
 sys.path.insert(0, sys.argv[1])
-from png_tools import read_png
+from png_tools import field_counter, near, read_png
 
-w, h, bpp, rows = read_png(sys.argv[2])
+picture = read_png(sys.argv[2])
+w, h = picture[:2]
 ox, oy, ppu = map(float, sys.argv[3:6])
 hx, hy = map(float, sys.argv[6:8])
-
-def near(c, ref, tol):
-    return all(abs(a - b) <= tol for a, b in zip(c, ref))
-
-def count(x0, x1, y0, y1, test):
-    """Pixels passing the test in the box, given in units from the hero's start (y up)."""
-    px0, px1 = sorted((int(ox + x0 * ppu), int(ox + x1 * ppu)))
-    py0, py1 = sorted((int(oy - y0 * ppu), int(oy - y1 * ppu)))
-    n = 0
-    for y in range(max(0, py0), min(h - 1, py1) + 1):
-        line = rows[y]
-        for x in range(max(0, px0), min(w - 1, px1) + 1):
-            if test(tuple(line[x * bpp:x * bpp + 3])):
-                n += 1
-    return n
+# Pixels passing a test in a box, given in units from the hero's start (y up).
+count = field_counter(picture, ox, oy, ppu)
 
 cloud = lambda c: near(c, (0x3a, 0x3f, 0x5e), 10)
 flame = lambda c: c[0] > 220 and 140 < c[1] < 205 and c[2] < 110
@@ -121,35 +117,7 @@ fi
 # after. At 1.97 s the blades are still growing where they wait over the hero (10 up), the
 # knives have flown about half the screen out on both sides, three each, level, rising and
 # falling, and the palm blasts have just left.
-shot="perks_volleys.png"
-frames=118
-out=$(env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
-      ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout 120 \
-      xvfb-run -a -s "-screen 0 1280x720x24" "$runner" --fixture perks --frames "$frames" \
-      --data-dir "$data" --screenshot "$shot" \
-      --mark Battle/Places/Field --mark Battle/Units/Hero 2>&1)
-rc=$?
-if [ "$rc" -ne 0 ]; then
-  echo "$out" | grep -v "combat text" | tail -20
-  echo "the runner exited with $rc"
-  exit 1
-fi
-if echo "$out" | grep -q "scene driver step"; then
-  echo "$out" | grep "scene driver step" | head -5
-  echo "a scene driver step failed"
-  exit 1
-fi
-png=$(find "$data" -name "$shot" | head -1)
-if [ -z "$png" ]; then
-  echo "no screenshot of the volleys was written"
-  exit 1
-fi
-origin=$(echo "$out" | awk '$1 == "mark" && $2 == "Battle/Places/Field" {print $3, $4, $5}')
-hero=$(echo "$out" | awk '$1 == "mark" && $2 == "Battle/Units/Hero" {print $3, $4}')
-if [ -z "$origin" ] || [ -z "$hero" ]; then
-  echo "the runner did not say where the field and the hero stand"
-  exit 1
-fi
+shoot 118 perks_volleys.png
 
 # Each volley by its own colour, each side apart: the blades' teal, the knives' yellow (close to
 # the storms' bolts, so tightly matched) and their dark red grips, the swords' blue, the palms'
@@ -157,26 +125,14 @@ fi
 python3 - "$here" "$png" $origin $hero <<'PYEOF'
 import sys
 sys.path.insert(0, sys.argv[1])
-from png_tools import read_png
+from png_tools import field_counter, near, read_png
 
-w, h, bpp, rows = read_png(sys.argv[2])
+picture = read_png(sys.argv[2])
+w, h = picture[:2]
 ox, oy, ppu = map(float, sys.argv[3:6])
 hx, hy = map(float, sys.argv[6:8])
-
-def near(c, ref, tol):
-    return all(abs(a - b) <= tol for a, b in zip(c, ref))
-
-def count(x0, x1, y0, y1, test):
-    """Pixels passing the test in the box, given in units from the hero's start (y up)."""
-    px0, px1 = sorted((int(ox + x0 * ppu), int(ox + x1 * ppu)))
-    py0, py1 = sorted((int(oy - y0 * ppu), int(oy - y1 * ppu)))
-    n = 0
-    for y in range(max(0, py0), min(h - 1, py1) + 1):
-        line = rows[y]
-        for x in range(max(0, px0), min(w - 1, px1) + 1):
-            if test(tuple(line[x * bpp:x * bpp + 3])):
-                n += 1
-    return n
+# Pixels passing a test in a box, given in units from the hero's start (y up).
+count = field_counter(picture, ox, oy, ppu)
 
 blade = lambda c: near(c, (0x00, 0xe5, 0xc0), 16)
 knife = lambda c: near(c, (0xff, 0xe0, 0x66), 5)

@@ -56,6 +56,29 @@ def rgb(picture):
     return [tuple(line[x:x + 3]) for line in rows for x in range(0, w * bpp, bpp)]
 
 
+def near(c, ref, tol):
+    """Whether the colour lies within `tol` of `ref` in every channel."""
+    return all(abs(a - b) <= tol for a, b in zip(c, ref))
+
+
+def field_counter(picture, ox, oy, ppu):
+    """A counter of the pixels passing a test in a box given in world units from the point
+    (ox, oy) on the screen, y up, at ppu pixels a unit: count(x0, x1, y0, y1, test)."""
+    w, h, bpp, rows = picture
+
+    def count(x0, x1, y0, y1, test):
+        px0, px1 = sorted((int(ox + x0 * ppu), int(ox + x1 * ppu)))
+        py0, py1 = sorted((int(oy - y0 * ppu), int(oy - y1 * ppu)))
+        n = 0
+        for y in range(max(0, py0), min(h - 1, py1) + 1):
+            line = rows[y]
+            for x in range(max(0, px0), min(w - 1, px1) + 1):
+                if test(tuple(line[x * bpp:x * bpp + 3])):
+                    n += 1
+        return n
+    return count
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "colours":
         print(len(set(rgb(read_png(sys.argv[2])))))
